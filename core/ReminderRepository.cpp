@@ -2,6 +2,7 @@
 
 #include "core/Occurrence.h"
 #include "core/ScheduleText.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <iterator>

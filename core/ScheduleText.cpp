@@ -1,26 +1,8 @@
 #include "core/ScheduleText.h"
 
+#include "core/Utf8.h"
+
 #include <cstdio>
-
-std::size_t utf8Length(const std::string& text) {
-    std::size_t n = 0;
-    for (const char ch : text)
-        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
-std::string utf8Left(const std::string& text, std::size_t maxChars) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (chars == maxChars)
-                return text.substr(0, i);
-            ++chars;
-        }
-    }
-    return text;
-}
 
 std::string dateMinuteText(Moment m) {
     const CalendarTime c = calendarTime(m);

@@ -24,7 +24,3 @@ std::string scheduleDescription(ScheduleKind kind, int monthDay, std::uint16_t a
 // "dd.mm.yyyy hh:nn" and "hh:nn".
 std::string dateMinuteText(Moment m);
 std::string hourMinuteText(Moment m);
-
-// The first maxChars characters of a UTF-8 text, and its length in characters.
-std::string utf8Left(const std::string& text, std::size_t maxChars);
-std::size_t utf8Length(const std::string& text);

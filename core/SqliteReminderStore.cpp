@@ -1,7 +1,7 @@
 #include "core/ReminderStore.h"
 
 #include "core/PrivateFiles.h"
-#include "core/ScheduleText.h"
+#include "core/Utf8.h"
 
 #include <sqlite3.h>
 
@@ -185,40 +185,6 @@ const char* storageClassName(int type) {
     }
 }
 
-// Whether text is well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF), so that its characters count the same here and in the file's checks.
-bool isUtf8(const unsigned char* p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        std::size_t more = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c < 0x80)
-            more = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            more = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            lo = c == 0xE0 ? 0xA0 : 0x80;
-            hi = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            lo = c == 0xF0 ? 0x90 : 0x80;
-            hi = c == 0xF4 ? 0x8F : 0xBF;
-        } else
-            return false;
-        if (n - i <= more)
-            return false;
-        for (std::size_t k = 1; k <= more; ++k) {
-            const unsigned char b = p[i + k];
-            if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF))
-                return false;
-        }
-        i += more + 1;
-    }
-    return true;
-}
-
 // Reads one cell into the row. A value the program could not compute with, or could not
 // write back under the file's own checks, is refused: the reason, or empty when it fits.
 std::string readCell(sqlite3_stmt* st, int i, ReminderRow& row) {
@@ -258,11 +224,10 @@ std::string readCell(sqlite3_stmt* st, int i, ReminderRow& row) {
     case ColumnType::Text: {
         if (type != SQLITE_TEXT)
             return std::string("holds ") + storageClassName(type) + ", not text";
-        const auto* p = sqlite3_column_text(st, i);
-        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
-        if (!isUtf8(p, n))
+        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                         static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+        if (!isUtf8(text))
             return "holds text that is not UTF-8";
-        std::string text(reinterpret_cast<const char*>(p), n);
         const std::size_t length = utf8Length(text);
         if (length > static_cast<std::size_t>(def.maxSize))
             return "holds a text of " + std::to_string(length) + " characters, more than the " +
@@ -619,11 +584,10 @@ std::string readSideCell(sqlite3_stmt* st, int i, const SideColumn& def, SideVal
     case SideType::Text: {
         if (type != SQLITE_TEXT)
             return std::string("holds ") + storageClassName(type) + ", not text";
-        const auto* p = sqlite3_column_text(st, i);
-        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
-        if (!isUtf8(p, n))
+        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                         static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+        if (!isUtf8(text))
             return "holds text that is not UTF-8";
-        std::string text(reinterpret_cast<const char*>(p), n);
         const std::size_t length = utf8Length(text);
         if (length > static_cast<std::size_t>(def.maxLength))
             return "holds a text of " + std::to_string(length) + " characters, more than the " +

@@ -3,7 +3,7 @@
 #include "core/Occurrence.h"
 #include "core/ReminderRepository.h"
 #include "core/ReminderRules.h"
-#include "core/ScheduleText.h"
+#include "core/Utf8.h"
 
 #include <QDBusArgument>
 #include <QDate>
