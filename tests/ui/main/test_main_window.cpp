@@ -1152,7 +1152,7 @@ TEST_F(CommandsTest, EnablingFollowsTheCurrentReminder) {
     EXPECT_EQ(window->listView()->currentNumber(), tea);
     EXPECT_TRUE(Command("actionEdit")->isEnabled());
     EXPECT_TRUE(Command("actionDelete")->isEnabled());
-    setNextAskYesNoAnswer(true);
+    setNextAskYesNoAnswerForTests(true);
     Command("actionDelete")->trigger();
     EXPECT_EQ(window->listView()->currentNumber(), std::nullopt);
     for (const char* name : {"actionEdit", "actionCopy", "actionDelete"})
@@ -1172,7 +1172,7 @@ TEST_F(CommandsTest, CommandsActOnTheReminderTheListShowsCurrent) {
     window->listView()->setFocus();
     QTest::keyClick(window->listView(), Qt::Key_Down);
     ASSERT_EQ(window->listView()->currentNumber(), tea);
-    setNextAskYesNoAnswer(true);
+    setNextAskYesNoAnswerForTests(true);
     QTest::keyClick(window->listView(), Qt::Key_Delete);
     EXPECT_EQ(app->reminders().repository().findRow(tea), nullptr);
     EXPECT_NE(app->reminders().repository().findRow(apple), nullptr);
@@ -1197,13 +1197,13 @@ TEST_F(CommandsTest, ListGuardStopsCommandsUnlessTheListShows) {
 TEST_F(CommandsTest, DeleteAsksAndWritesTheFileOnlyOnYes) {
     app->reminders().waitForFile();
     const auto before = Written();
-    setNextAskYesNoAnswer(false);
+    setNextAskYesNoAnswerForTests(false);
     Command("actionDelete")->trigger();
     EXPECT_EQ(app->reminders().repository().table().count(), 1u);
     app->reminders().waitForFile();
     EXPECT_EQ(Written(), before);
 
-    setNextAskYesNoAnswer(true);
+    setNextAskYesNoAnswerForTests(true);
     Command("actionDelete")->trigger();
     EXPECT_EQ(app->reminders().repository().table().count(), 0u);
     // The file is written on its worker.
@@ -1250,7 +1250,7 @@ TEST_F(CommandsTest, ToolbarTabsAndSettingsPageAnswerTheMouseAndSpace) {
     EXPECT_EQ(OpenEditors(), 2);
     QTest::mouseClick(bar->widgetForAction(Command("actionCopy")), Qt::LeftButton);
     EXPECT_EQ(OpenEditors(), 3);
-    setNextAskYesNoAnswer(true);
+    setNextAskYesNoAnswerForTests(true);
     QTest::mouseClick(bar->widgetForAction(Command("actionDelete")), Qt::LeftButton);
     EXPECT_EQ(app->reminders().repository().table().count(), 0u);
 
@@ -1576,7 +1576,7 @@ TEST_F(JournalTest, WithShowMissedOffASleepStillShowsAndTheJournalFollowsTheUser
     MainWindow* window = app->mainWindow();
     window->showList();
     ASSERT_TRUE(window->listView()->setCurrentNumber(walk));
-    setNextAskYesNoAnswer(true);
+    setNextAskYesNoAnswerForTests(true);
     QTest::mouseClick(
         window->findChild<QToolBar*>("commandBar")->widgetForAction(Action(*app, "actionDelete")),
         Qt::LeftButton);
