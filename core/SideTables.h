@@ -16,12 +16,18 @@ struct SideColumn {
     SideType type = SideType::Integer;
     // The most characters a text may hold.
     int maxLength = 0;
+    // Never null.
+    bool required = false;
+    // No two rows hold the same value.
+    bool unique = false;
 };
 
 struct SideTable {
     std::string name;
     // The columns after "N", in stored order.
     std::vector<SideColumn> columns;
+    // At most one row per reminder: "N" is the table's key.
+    bool onePerReminder = false;
 };
 
 // A value of a side table's cell: none (null), a whole number, a real number or text.
@@ -40,3 +46,11 @@ using SideRows = std::vector<std::vector<SideRow>>;
 
 // The side tables of the program's reminder file, the one place they are declared.
 const std::vector<SideTable>& sideTables();
+
+// Where each of the program's side tables is in sideTables() and in SideRows.
+enum class SideTableIndex : std::size_t {
+    // The UID of a reminder that came from a calendar file or went into one: importing the
+    // file again updates the reminder instead of adding a copy.
+    CalendarUids,
+};
+inline constexpr int CalendarUidLength = 255;
