@@ -54,6 +54,21 @@ public:
     // Every reminder in stored order.
     std::vector<Reminder> all() const;
 
+    // A reminder from a calendar file with the UID it came under (empty: none), to be added,
+    // or to replace reminder `replaces`.
+    struct FromCalendar {
+        Reminder reminder;
+        std::string uid;
+        std::optional<std::int32_t> replaces;
+    };
+    // Adds or replaces each reminder and keeps its UID, then writes the file once: the result
+    // of each, in order.
+    std::vector<SaveResult> putFromCalendar(const std::vector<FromCalendar>& reminders);
+    // The calendar UID kept for reminder `number`; empty when there is none.
+    std::string calendarUid(std::int32_t number) const;
+    // The reminder that keeps this calendar UID.
+    std::optional<std::int32_t> numberOfCalendarUid(const std::string& uid) const;
+
     // Gives what changed since the last good save to the worker; false when the file is
     // not to be written (not loaded, or its content could not be read). A failed save is
     // tried again each minute ("saveRetryTimer") until one succeeds. Within flush() the file

@@ -241,6 +241,11 @@ std::vector<SideRow> ReminderRepository::sideRows(std::size_t table, std::int32_
     return rows;
 }
 
+const std::vector<SideRow>& ReminderRepository::sideTable(std::size_t table) const {
+    static const std::vector<SideRow> none;
+    return table < m_side.size() ? m_side[table] : none;
+}
+
 bool ReminderRepository::setSideRows(std::size_t table, std::int32_t number,
                                      std::vector<SideRow> rows) {
     if (!storedIndexOf(number))
