@@ -3,6 +3,7 @@
 #include "calendar/CalendarFormat.h"
 #include "core/Occurrence.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -26,7 +27,7 @@ const char* flag(bool on) {
 }
 
 void addOwn(icalcomponent* c, const char* name, const std::string& value) {
-    icalproperty* p = icalproperty_new_x(percentEncoded(value, "/-._~ :+", true).c_str());
+    icalproperty* p = icalproperty_new_x(percentEncoded(value, "/-._~:+", true).c_str());
     icalproperty_set_x_name(p, name);
     icalcomponent_add_property(c, p);
 }
@@ -165,6 +166,11 @@ CalendarExport exportCalendar(const std::vector<CalendarEntry>& entries, const C
         icalcomponent_add_property(e, icalproperty_new_uid(entry.uid.c_str()));
         icalcomponent_add_property(e, icalproperty_new_dtstamp(stamp));
         icalcomponent_add_property(e, icalproperty_new_summary(r.message.c_str()));
+        // A summary loses spaces at its ends and its carriage returns on the way back in.
+        if (!r.message.empty() && (std::isspace(static_cast<unsigned char>(r.message.front())) ||
+                                   std::isspace(static_cast<unsigned char>(r.message.back())) ||
+                                   r.message.find('\r') != std::string::npos))
+            addOwn(e, ownProperty::Message, r.message);
         if (r.afterStart) {
             icalcomponent_add_property(e, localStart(r.created, zone.name));
             addOwn(e, ownProperty::AfterStart, "PT" + std::to_string(r.minutesAfterStart) + "M");

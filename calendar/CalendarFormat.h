@@ -17,6 +17,7 @@ using IcalComponentPtr = std::unique_ptr<icalcomponent, IcalComponentFree>;
 // The program's own properties, which other programs pass over.
 namespace ownProperty {
 inline constexpr const char* AfterStart = "X-CHIMEWELL-AFTER-START";
+inline constexpr const char* Message = "X-CHIMEWELL-MESSAGE";
 inline constexpr const char* MonthDay = "X-CHIMEWELL-MONTH-DAY";
 inline constexpr const char* Days = "X-CHIMEWELL-DAYS";
 inline constexpr const char* Kind = "X-CHIMEWELL-KIND";

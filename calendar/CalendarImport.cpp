@@ -199,6 +199,9 @@ LocalTime localTime(icalproperty* p, const icaltimetype& t, const FileZones& zon
     return result;
 }
 
+// What an own property that is not UTF-8 text reads as.
+const std::string InvalidText{"\xFF"};
+
 // The program's own properties of an event, by name.
 std::map<std::string, std::string> ownProperties(icalcomponent* c) {
     std::map<std::string, std::string> own;
@@ -211,7 +214,11 @@ std::map<std::string, std::string> ownProperties(icalcomponent* c) {
         std::string key = name;
         std::transform(key.begin(), key.end(), key.begin(),
                        [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-        own.emplace(key, percentDecoded(text ? text : ""));
+        std::string value = percentDecoded(text ? text : "");
+        // A value the program could not store stands for none; the reader says so.
+        if (!isUtf8(value) || value.find('\0') != std::string::npos)
+            value = InvalidText;
+        own.emplace(key, std::move(value));
     }
     return own;
 }
@@ -422,6 +429,14 @@ private:
             return "its UID was already read from this file";
 
         const auto own = ownProperties(c);
+        for (const auto& [name, value] : own)
+            if (value == InvalidText)
+                return "its " + name + " is not UTF-8 text";
+        if (const auto kept = own.find(ownProperty::Message); kept != own.end()) {
+            if (utf8Length(kept->second) > maxMessage)
+                return std::string("its ") + ownProperty::Message + " is too long";
+            r.message = kept->second;
+        }
         const auto ownValue = [&own](const char* name) -> const std::string* {
             const auto it = own.find(name);
             return it == own.end() ? nullptr : &it->second;
@@ -457,7 +472,7 @@ private:
                 if (!action || kind == ICAL_ACTION_DISPLAY || !chosen)
                     chosen = a;
         }
-        if (message.empty() && chosen)
+        if (r.message.empty() && chosen)
             if (icalproperty* d =
                     icalcomponent_get_first_property(chosen, ICAL_DESCRIPTION_PROPERTY))
                 if (const char* text = icalproperty_get_description(d)) {
@@ -517,6 +532,8 @@ private:
         } else {
             r.moment = alarmAt ? *alarmAt : start.local + shift;
         }
+        // Reminders are set to the minute, as the editor sets them.
+        r.moment = floor<minutes>(r.moment);
         r.kind = schedule.kind;
         r.monthDay = static_cast<std::uint16_t>(schedule.monthDay);
         r.days = schedule.days;
@@ -569,6 +586,8 @@ private:
                     r.moment = wallMoment(t);
             }
         }
+        if (!isDayCountInRange(toDayCount(r.moment)))
+            return "its time lies outside the years 1 to 9999";
         item.asksForActions = r.openFile || r.power;
         if (const std::string why = whyReminderDoesNotFit(r); !why.empty())
             return why;

@@ -1,5 +1,6 @@
 #include "calendar/CalendarImport.h"
 #include "tests/calendar/Describe.h"
+#include "tests/fuzz/CalendarRoundTrip.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ReadAll.h"
 #include "tests/support/ZoneScope.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -201,4 +203,21 @@ TEST_F(CalendarImportTest, RepeatRulesMapOnlyWhereTheyMatchExactly) {
         else
             EXPECT_THAT(read.skipped, ElementsAre(HasSubstr(c.gives)));
     }
+}
+
+// The files the fuzzer starts from and those it found: each read, written back and read
+// again gives the same reminders.
+TEST(CalendarFuzzCorpus, ReadsWritesAndReadsBackTheSame) {
+    int replayed = 0;
+    for (const char* where :
+         {CHIMEWELL_FUZZ_CORPUS "/calendar", CHIMEWELL_FUZZ_FINDINGS "/calendar"}) {
+        if (!std::filesystem::exists(where))
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(where)) {
+            SCOPED_TRACE(entry.path().filename().string());
+            EXPECT_EQ(calendar_round_trip::failure(ReadAll(entry.path().string())), "");
+            ++replayed;
+        }
+    }
+    EXPECT_GT(replayed, 0);
 }
