@@ -105,11 +105,11 @@ CalendarImportReport CalendarFiles::importFrom(const std::string& path,
     }
     if (options.dryRun)
         return report;
-    const std::vector<SaveResult> results = m_reminders.putFromCalendar(put);
+    const std::vector<Status> results = m_reminders.putFromCalendar(put);
     for (std::size_t i = 0; i < results.size(); ++i)
-        if (!results[i].saved) {
+        if (!results[i]) {
             (put[i].replaces ? report.updated : report.imported) -= 1;
-            report.skipped.push_back(labels[i] + ": " + results[i].error);
+            report.skipped.push_back(labels[i] + ": " + results[i].message());
         }
     return report;
 }

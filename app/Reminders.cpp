@@ -37,7 +37,7 @@ void Reminders::load() {
 void Reminders::read(ReminderFileRead read) {
     m_loading = false;
     const Status status = m_repository.takeRead(m_path, std::move(read));
-    const QString error = QString::fromStdString(status.error);
+    const QString error = QString::fromStdString(status.message());
     if (!m_repository.isLoaded()) {
         m_loadRetryTimer->start();
         if (!std::exchange(m_loadFailureTold, true))
@@ -63,21 +63,21 @@ bool Reminders::waitForFile() {
     return true;
 }
 
-SaveResult Reminders::add(const Reminder& reminder) {
+Status Reminders::add(const Reminder& reminder) {
     Reminder added = reminder;
     added.isNew = true;
-    SaveResult result = m_repository.saveReminder(added, m_clock.now().local);
-    if (result.saved)
-        commit(result.number);
+    Status result = m_repository.saveReminder(added, m_clock.now().local);
+    if (result)
+        commit(*result.number);
     return result;
 }
 
-SaveResult Reminders::update(std::int32_t number, const Reminder& reminder) {
+Status Reminders::update(std::int32_t number, const Reminder& reminder) {
     Reminder changed = reminder;
     changed.number = number;
     changed.isNew = false;
-    SaveResult result = m_repository.saveReminder(changed, m_clock.now().local);
-    if (result.saved)
+    Status result = m_repository.saveReminder(changed, m_clock.now().local);
+    if (result)
         commit(number);
     return result;
 }
@@ -89,22 +89,23 @@ bool Reminders::remove(std::int32_t number) {
     return true;
 }
 
-std::vector<SaveResult> Reminders::putFromCalendar(const std::vector<FromCalendar>& reminders) {
+std::vector<Status> Reminders::putFromCalendar(const std::vector<FromCalendar>& reminders) {
     constexpr auto uids = static_cast<std::size_t>(SideTableIndex::CalendarUids);
-    std::vector<SaveResult> results;
+    std::vector<Status> results;
     std::vector<std::int32_t> numbers;
     const Moment now = m_clock.now().local;
     for (const FromCalendar& from : reminders) {
         Reminder r = from.reminder;
         r.isNew = !from.replaces;
         r.number = from.replaces.value_or(-1);
-        SaveResult result = m_repository.saveReminder(r, now);
-        if (result.saved) {
+        Status result = m_repository.saveReminder(r, now);
+        if (result.ok() && result.number) {
+            const std::int32_t number = *result.number;
             std::vector<SideRow> rows;
             if (!from.uid.empty())
-                rows.push_back({result.number, {from.uid}});
-            (void)m_repository.setSideRows(uids, result.number, std::move(rows));
-            numbers.push_back(result.number);
+                rows.push_back({number, {from.uid}});
+            (void)m_repository.setSideRows(uids, number, std::move(rows));
+            numbers.push_back(number);
         }
         results.push_back(std::move(result));
     }
@@ -164,12 +165,12 @@ bool Reminders::save() {
     auto save = std::make_shared<PendingSave>(std::move(pending));
     m_worker->run(
         this, [this, path = m_path, save] { return m_repository.writeFile(path, *save); },
-        [this, save](const StoreStatus& status) { written(save, status); });
+        [this, save](const Status& status) { written(save, status); });
     return true;
 }
 
-void Reminders::written(const std::shared_ptr<PendingSave>& save, const StoreStatus& status) {
-    m_lastSaveFailure = status ? QString() : QString::fromStdString(status.error);
+void Reminders::written(const std::shared_ptr<PendingSave>& save, const Status& status) {
+    m_lastSaveFailure = status ? QString() : QString::fromStdString(status.message());
     const Status saved = m_repository.takeWritten(m_path, std::move(*save), status);
     if (m_repository.fileToBeMadeAnew()) {
         this->save();
@@ -190,7 +191,7 @@ void Reminders::saveFailedWith(const Status& status) {
         m_saveRetryTimer->start();
     // Marked before anyone is told: the retries while a window shows it stay silent.
     if (m_flushing || !std::exchange(m_saveFailureTold, true))
-        emit saveFailed(QString::fromStdString(status.error));
+        emit saveFailed(QString::fromStdString(status.message()));
 }
 
 void Reminders::flush() {

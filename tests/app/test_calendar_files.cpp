@@ -53,7 +53,7 @@ struct CalendarFilesTest : ::testing::Test {
 
 TEST_F(CalendarFilesTest, ImportingAgainUpdatesByUidAndTheUidsStayInTheFile) {
     const CalendarImportReport first = files->importFrom(Fixtures + "/thunderbird.ics");
-    ASSERT_TRUE(first.status.ok) << first.status.error;
+    ASSERT_TRUE(first.status.ok()) << first.status.error;
     EXPECT_EQ(first.text(), "Imported 3, updated 0, skipped 1\n"
                             "\"Physiotherapy\": it repeats a set number of times (COUNT)");
     const std::int32_t standUp = reminders->all().at(0).number;
@@ -79,19 +79,19 @@ TEST_F(CalendarFilesTest, ImportingAgainUpdatesByUidAndTheUidsStayInTheFile) {
 }
 
 TEST_F(CalendarFilesTest, AnExportReadBackUpdatesItsOwnRemindersAndFillsAnEmptyTable) {
-    ASSERT_TRUE(files->importFrom(Fixtures + "/kalarm.ics").status.ok);
+    ASSERT_TRUE(files->importFrom(Fixtures + "/kalarm.ics").status.ok());
     Reminder own;
     own.message = "own";
     own.kind = ScheduleKind::Monthly;
     own.monthDay = 30;
     own.moment = makeMoment(2026, 1, 1, 7, 0);
-    ASSERT_TRUE(reminders->add(own).saved);
+    ASSERT_TRUE(reminders->add(own).ok());
     const std::string exported = folder + "/out.ics";
     {
         std::ofstream old(exported);
         old << "an older file";
     }
-    ASSERT_TRUE(files->exportTo(exported).ok);
+    ASSERT_TRUE(files->exportTo(exported).ok());
     EXPECT_THAT(ReadAll(exported), HasSubstr("UID:KAlarm-1969284177.1012\r\n"));
 
     const CalendarImportReport back = files->importFrom(exported);
@@ -151,7 +151,7 @@ TEST_F(CalendarFilesTest, AFileThatCannotBeReadChangesNothing) {
     }
     for (const std::string& file : {bad, folder + "/missing.ics"}) {
         const CalendarImportReport report = files->importFrom(file);
-        EXPECT_FALSE(report.status.ok);
+        EXPECT_FALSE(report.status.ok());
         EXPECT_THAT(report.status.error, HasSubstr(file));
     }
     EXPECT_TRUE(reminders->all().empty());

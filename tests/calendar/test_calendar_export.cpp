@@ -112,7 +112,7 @@ TEST_F(CalendarExportTest, ExportThenImportGivesTheSameRemindersOfEveryKind) {
     const CalendarExport exported = Export(all);
     EXPECT_TRUE(exported.skipped.empty());
     const CalendarRead read = readCalendar(exported.text, clock, "Europe/Berlin");
-    ASSERT_TRUE(read.status.ok) << read.status.error;
+    ASSERT_TRUE(read.status.ok()) << read.status.error;
     ASSERT_EQ(read.items.size(), all.size()) << exported.text;
     for (std::size_t i = 0; i < all.size(); ++i) {
         ExpectSame(read.items[i].reminder, all[i]);

@@ -101,7 +101,7 @@ TEST_F(CalendarImportTest, FilesOfOtherProgramsGiveTheRemindersThatMatchAndSayWh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const CalendarRead read = ReadFixture(c.file);
-        ASSERT_TRUE(read.status.ok) << read.status.error;
+        ASSERT_TRUE(read.status.ok()) << read.status.error;
         EXPECT_EQ(Imported(read), c.imported);
         EXPECT_EQ(read.skipped, c.skipped);
     }
@@ -156,7 +156,7 @@ TEST_F(CalendarImportTest, TextThatIsNoCalendarOrNoUtf8IsRefusedWhole) {
           std::string("hello"), std::string()}) {
         SCOPED_TRACE(text);
         const CalendarRead read = Read(text);
-        EXPECT_FALSE(read.status.ok);
+        EXPECT_FALSE(read.status.ok());
         EXPECT_TRUE(read.items.empty());
     }
 }
@@ -197,7 +197,7 @@ TEST_F(CalendarImportTest, RepeatRulesMapOnlyWhereTheyMatchExactly) {
                     std::string(c.alarm) + "\r\nEND:VALARM\r\n";
         text += "END:VEVENT\r\nEND:VCALENDAR\r\n";
         const CalendarRead read = Read(text);
-        ASSERT_TRUE(read.status.ok);
+        ASSERT_TRUE(read.status.ok());
         if (read.items.size() == 1)
             EXPECT_EQ(Describe(read.items[0].reminder), c.gives);
         else
