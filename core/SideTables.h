@@ -52,5 +52,14 @@ enum class SideTableIndex : std::size_t {
     // The UID of a reminder that came from a calendar file or went into one: importing the
     // file again updates the reminder instead of adding a copy.
     CalendarUids,
+    PendingAlerts,
 };
 inline constexpr int CalendarUidLength = 255;
+// The place of the declared table `name` among sideTables().
+std::size_t sideTableIndex(const std::string& name);
+
+// An alert window open or postponed: the reminder's number and the occurrence it shows, as
+// ISO 8601 text with its offset from UTC. Written when the window opens, removed when the
+// user answers it, so that an alert the program did not live to see answered is listed in
+// the journal at the next start.
+inline const std::string PendingAlertsTable = "pending_alerts";

@@ -340,6 +340,32 @@ TEST_F(ChimlyE2E, DueReminderShowsItsAlertAndPlaysItsSound) {
     Screenshot("main-window.png");
 }
 
+// A screen reader finds the alert as an alert, named by its message and described by its due
+// time as the window shows it, and reads it because the window takes the focus, on "Ok".
+TEST_F(ChimlyE2E, TheAlertIsReadAsAnAlertWithItsDueTimeAndTakesTheFocus) {
+    Reminder tea = Thing("tea time");
+    tea.moment = makeMoment(2026, 12, 9, 8, 0);
+    WriteThings({tea});
+    env.emplace_back("LC_ALL", "de_DE.UTF-8");
+    ChildProcess chimly;
+    Start(chimly, "@2026-12-09 07:59:56");
+    ASSERT_TRUE(WaitForWindow("^tea time$")) << "no alert window";
+    const testsvc::Controls ui(ATSPI_CONTROL, a11y.env());
+    EXPECT_EQ(ui.run({"--window", "^tea time$", "--about"}),
+              std::optional<std::string>("alert\ntea time\n09.12.26 08:00\n"));
+    std::vector<std::string> okStates = in("^tea time$", "push button", "Ok");
+    okStates.push_back("--states");
+    std::string states;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            states = ui.run(okStates).value_or("");
+            return states.find("focused") != std::string::npos;
+        },
+        60s))
+        << states;
+    Screenshot("alert-for-screen-readers.png");
+}
+
 // A sound the player cannot read: at the due minute the click is heard instead (though the
 // reminder does not ask for it) and the failure is logged.
 TEST_F(ChimlyE2E, DueReminderWithAnUnplayableSoundPlaysTheClickAndLogsWhy) {
@@ -792,7 +818,8 @@ TEST_F(ChimlyE2E, TheNextRunListsWhatFellDueWhileItWasNotRunning) {
 }
 
 // The program is killed (as by a power loss) after an alert at 08:00 and starts again at
-// 13:00 in another locale: the journal lists exactly what fell due after that alert.
+// 13:00 in another locale: the journal lists exactly what fell due after that alert, and the
+// alert itself, which was never answered.
 TEST_F(ChimlyE2E, AfterAKillTheJournalListsWhatFellDueAfterTheLastAlert) {
     Reminder dentist = Thing("dentist");
     dentist.moment = makeMoment(2026, 12, 9, 8, 5);
@@ -817,10 +844,10 @@ TEST_F(ChimlyE2E, AfterAKillTheJournalListsWhatFellDueAfterTheLastAlert) {
     EXPECT_NE(Windows("^Events that skipped from 09\\.12\\.2026 08:00:0"), "");
     const testsvc::Controls ui(ATSPI_CONTROL, a11y.env());
     const std::string tree = ui.run({"--window", JournalTitle, "--tree"}).value_or("");
-    for (const char* listed : {"post", "dentist"})
+    // The 08:00 alert, still open at the kill, is listed with them.
+    for (const char* listed : {"tea", "post", "dentist"})
         EXPECT_NE(tree.find("'" + std::string(listed) + "'"), std::string::npos) << tree;
-    for (const char* shown : {"tea", "evening"})
-        EXPECT_EQ(tree.find("'" + std::string(shown) + "'"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("'evening'"), std::string::npos) << tree;
 }
 
 // The clock jumps forward two hours while the program runs (as after a sleep): what fell
@@ -860,4 +887,85 @@ TEST_F(ChimlyE2E, AClockJumpForwardOpensTheJournalWithWhatWasSkipped) {
             << alert;
     Xdo({"windowactivate", "--sync", FirstWindow(JournalTitle)});
     Screenshot("journal-after-clock-jump.png");
+}
+
+// The program is killed with one alert open and one postponed. The next start lists both in
+// the journal, once each, although "Show Missed after start" is off; an alert answered before
+// the kill is not listed.
+TEST_F(ChimlyE2E, AlertsOpenOrPostponedAtAKillAreListedOnceAtTheNextStart) {
+    WriteThings({Daily("tea", 8, 0), Daily("walk", 8, 0), Daily("post", 8, 0)});
+    std::ofstream(dataFolder + "/Chimly.ini") << "[Settings]\nMissed=0\n";
+    const testsvc::Controls ui(ATSPI_CONTROL, a11y.env());
+    const auto pendingRows = [&] {
+        ReminderRepository data;
+        return data.load(dataFolder + "/things.mln").ok
+                   ? data.sideRows(sideTableIndex(PendingAlertsTable)).size()
+                   : std::size_t{0};
+    };
+    {
+        ChildProcess first;
+        StartWithSteppedClock(first, {2026, 12, 9, 7, 59, 50, 0});
+        for (const char* alert : {"^tea$", "^walk$", "^post$"})
+            ASSERT_TRUE(WaitForWindow(alert)) << alert;
+        ASSERT_TRUE(ui.click(in("^walk$", "push button", "Move by 60 minutes")));
+        ASSERT_TRUE(WaitUntil([&] { return Windows("^walk$").empty(); }, 60s)) << "not postponed";
+        // "Ok" answers once the buttons are armed.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (Windows("^post$").empty())
+                    return true;
+                ui.click(in("^post$", "push button", "Ok"));
+                return false;
+            },
+            60s));
+        ASSERT_TRUE(WaitUntil([&] { return pendingRows() == 2; }, 60s)) << pendingRows();
+        ::kill(first.pid(), SIGKILL);
+        first.wait(60s);
+    }
+    ChildProcess second;
+    StartWithSteppedClock(second, {2026, 12, 9, 13, 0, 0, 0});
+    ASSERT_TRUE(WaitForWindow(JournalTitle)) << "no journal";
+    const std::string tree = ui.run({"--window", JournalTitle, "--tree"}).value_or("");
+    const auto times = [&](const std::string& message) {
+        int n = 0;
+        for (auto at = tree.find("'" + message + "'"); at != std::string::npos;
+             at = tree.find("'" + message + "'", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(times("tea"), 1) << tree;
+    EXPECT_EQ(times("walk"), 1) << tree;
+    EXPECT_EQ(times("post"), 0) << tree;
+    Screenshot("journal-with-carried-alerts.png");
+}
+
+// The program holds a sleep off while it notes the time: before the sleep "LastTime" is the
+// moment the sleep began, then the delay is let go; after the resume it is held again.
+TEST_F(ChimlyE2E, BeforeASleepTheTimeIsNotedUnderADelayTakenAgainOnWaking) {
+    testsvc::PrivateBus bus;
+    testsvc::LogindMock logind;
+    std::string error;
+    ASSERT_TRUE(bus.start(&error)) << error;
+    ASSERT_TRUE(logind.start(bus.address(), home + "/logind.log", &error)) << error;
+    ASSERT_TRUE(logind.isMock()) << "org.freedesktop.login1 on the test bus is not a mock";
+    const auto held = [&] {
+        return logind.inhibitors().find(
+                   "('sleep', 'Chimewell', 'Noting the time before sleep', 'delay'") !=
+               std::string::npos;
+    };
+    ChildProcess chimly;
+    StartWithSteppedClock(chimly, {2026, 12, 9, 9, 0, 0, 0},
+                          {{"DBUS_SYSTEM_BUS_ADDRESS", bus.address()}});
+    ASSERT_TRUE(WaitUntil(held, 60s)) << logind.inhibitors();
+    const std::string ini = dataFolder + "/Chimly.ini";
+    SetClock({2026, 12, 9, 9, 30, 0, 0});
+    ASSERT_TRUE(logind.emitPrepareForSleep(true));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return ReadAll(ini).find("LastTime=2026-12-09T09:30:0") != std::string::npos; }, 60s))
+        << ReadAll(ini);
+    EXPECT_TRUE(WaitUntil([&] { return !held(); }, 60s)) << logind.inhibitors();
+    ASSERT_TRUE(logind.emitPrepareForSleep(false));
+    EXPECT_TRUE(WaitUntil(held, 60s)) << logind.inhibitors();
+    ::kill(chimly.pid(), SIGTERM);
+    EXPECT_EQ(chimly.wait(60s), std::optional<int>(0));
 }

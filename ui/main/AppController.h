@@ -27,6 +27,8 @@
 
 class AlertPresenter;
 class MainWindow;
+class PendingAlerts;
+class SleepDelay;
 class QTimer;
 class ReminderEditors;
 class ReminderEngine;
@@ -136,6 +138,7 @@ private:
     // The list's order, made after the load so that the first "Open list..." need not sort.
     MessageOrder m_messageOrder;
     MissedJournal m_missedJournal;
+    std::unique_ptr<PendingAlerts> m_pendingAlerts;
     // The settings file's values and its only writer; a child.
     Settings* m_settings = nullptr;
     std::string m_reminderFilePath;
@@ -147,6 +150,8 @@ private:
     // A child named "startTimer".
     QTimer* m_startTimer;
     std::unique_ptr<MinuteWake> m_wake;
+    // Null where the system offers none.
+    std::unique_ptr<SleepDelay> m_sleepDelay;
     std::unique_ptr<MainWindow> m_window;
     // The program or the session ends: what the reminders report goes to the log.
     bool m_ending = false;
