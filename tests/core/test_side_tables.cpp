@@ -226,6 +226,7 @@ TEST_F(CalendarUidTest, RowsAnotherProgramWroteWithoutTheConstraintsAreWrongCont
         EXPECT_NE(read.message().find(c.why), std::string::npos) << read.message();
         EXPECT_FALSE(data.fileWritable());
     }
+}
 
 // The program's own table of pending alerts: one required occurrence per reminder, beside
 // a "things" that stays as it was.
