@@ -587,6 +587,33 @@ TEST(Pictures, CellAndTrayImagesAreDrawnAtTheirScale) {
     EXPECT_NE(tray.flag(0).pixmap(16, 16).toImage(), tray.flag(1).pixmap(16, 16).toImage());
 }
 
+// A StatusNotifierItem sends every size the icon offers, in ARGB, at each flashing step:
+// the icon offers the sizes panels show, and switching draws nothing again.
+TEST(Pictures, AFlashingTrayIconOffersThePanelSizesAndSwitchesDrawnImages) {
+    const TrayImageSets tray;
+    const QList<QSize> panelSizes = {{16, 16}, {22, 22}, {24, 24}, {32, 32}};
+    for (const QIcon* icon : {&tray.plain(), &tray.day(9), &tray.flag(0), &tray.flag(1)})
+        EXPECT_EQ(icon->availableSizes(), panelSizes);
+
+    const auto step = [&](int index, qreal scale) {
+        qsizetype bytes = 0;
+        for (const QSize& size : tray.flag(index).availableSizes()) {
+            const QPixmap pm = tray.flag(index).pixmap(size, scale);
+            EXPECT_EQ(pm.size(), size * scale);
+            bytes += pm.width() * pm.height() * 4;
+        }
+        return bytes;
+    };
+    EXPECT_EQ(step(0, 1.0), 9360); // 9.4 KB a step, 2.5 steps a second
+    EXPECT_EQ(step(0, 2.0), 4 * 9360);
+    step(1, 1.0);
+    step(1, 2.0);
+    const int drawn = TrayImageSets::drawnCount();
+    for (int i = 0; i < 10; ++i)
+        step(i & 1, 1.0);
+    EXPECT_EQ(TrayImageSets::drawnCount(), drawn);
+}
+
 TEST(Pictures, ATrayPictureIsDrawnWhenFirstShownAtTheSizeAskedForAndKept) {
     const int before = TrayImageSets::drawnCount();
     const TrayImageSets tray;
