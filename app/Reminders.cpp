@@ -96,6 +96,52 @@ bool Reminders::remove(std::int32_t number) {
     return true;
 }
 
+std::vector<Status> Reminders::putFromCalendar(const std::vector<FromCalendar>& reminders) {
+    constexpr auto uids = static_cast<std::size_t>(SideTableIndex::CalendarUids);
+    std::vector<Status> results;
+    std::vector<std::int32_t> numbers;
+    const Moment now = m_clock.now().local;
+    for (const FromCalendar& from : reminders) {
+        Reminder r = from.reminder;
+        r.isNew = !from.replaces;
+        r.number = from.replaces.value_or(-1);
+        Status result = m_repository.saveReminder(r, now);
+        if (result.ok() && result.number) {
+            const std::int32_t number = *result.number;
+            std::vector<SideRow> rows;
+            if (!from.uid.empty())
+                rows.push_back({number, {from.uid}});
+            (void)m_repository.setSideRows(uids, number, std::move(rows));
+            numbers.push_back(number);
+        }
+        results.push_back(std::move(result));
+    }
+    if (!numbers.empty()) {
+        save();
+        emit changed(numbers);
+    }
+    return results;
+}
+
+std::string Reminders::calendarUid(std::int32_t number) const {
+    const auto rows =
+        m_repository.sideRows(static_cast<std::size_t>(SideTableIndex::CalendarUids), number);
+    if (rows.empty() || rows.front().values.empty())
+        return {};
+    const auto* uid = std::get_if<std::string>(&rows.front().values.front());
+    return uid ? *uid : std::string();
+}
+
+std::optional<std::int32_t> Reminders::numberOfCalendarUid(const std::string& uid) const {
+    for (const SideRow& row :
+         m_repository.sideTable(static_cast<std::size_t>(SideTableIndex::CalendarUids)))
+        if (!row.values.empty())
+            if (const auto* kept = std::get_if<std::string>(&row.values.front());
+                kept && *kept == uid)
+                return row.number;
+    return std::nullopt;
+}
+
 void Reminders::commit(std::int32_t number) {
     // The change is in the table; a failed write is reported and tried again.
     save();
@@ -117,7 +163,7 @@ void Reminders::clearPendingAlert(std::int32_t number) {
 
 std::vector<std::pair<std::int32_t, std::string>> Reminders::pendingAlerts() const {
     std::vector<std::pair<std::int32_t, std::string>> pending;
-    for (const SideRow& row : m_repository.sideRows(sideTableIndex(PendingAlertsTable)))
+    for (const SideRow& row : m_repository.sideTable(sideTableIndex(PendingAlertsTable)))
         if (const auto* text =
                 row.values.empty() ? nullptr : std::get_if<std::string>(&row.values[0]))
             pending.emplace_back(row.number, *text);

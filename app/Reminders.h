@@ -55,6 +55,20 @@ public:
     // Every reminder in stored order.
     std::vector<Reminder> all() const;
 
+    // A reminder from a calendar file with the UID it came under (empty: none), to be added,
+    // or to replace reminder `replaces`.
+    struct FromCalendar {
+        Reminder reminder;
+        std::string uid;
+        std::optional<std::int32_t> replaces;
+    };
+    // Adds or replaces each reminder and keeps its UID, then writes the file once: the result
+    // of each, in order.
+    std::vector<Status> putFromCalendar(const std::vector<FromCalendar>& reminders);
+    // The calendar UID kept for reminder `number`; empty when there is none.
+    std::string calendarUid(std::int32_t number) const;
+    // The reminder that keeps this calendar UID.
+    std::optional<std::int32_t> numberOfCalendarUid(const std::string& uid) const;
     // The alert windows open or postponed, kept in the file so that one the program does not
     // live to see answered is found at the next start: reminder `number` shows `occurrence`
     // (ISO 8601 text with its offset), or no longer shows an alert. Written at once; the

@@ -229,8 +229,9 @@ std::vector<SideRow> ReminderRepository::sideRows(std::size_t table, std::int32_
     return rows;
 }
 
-std::vector<SideRow> ReminderRepository::sideRows(std::size_t table) const {
-    return table < m_side.size() ? m_side[table] : std::vector<SideRow>();
+const std::vector<SideRow>& ReminderRepository::sideTable(std::size_t table) const {
+    static const std::vector<SideRow> none;
+    return table < m_side.size() ? m_side[table] : none;
 }
 
 bool ReminderRepository::setSideRows(std::size_t table, std::int32_t number,

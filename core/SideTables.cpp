@@ -5,7 +5,8 @@
 
 const std::vector<SideTable>& sideTables() {
     static const std::vector<SideTable> tables{
-        {PendingAlertsTable, {{"OCCURRENCE", SideType::Text, 64, true}}, true},
+        {"calendar_uids", {{"UID", SideType::Text, CalendarUidLength, true, true}}, true},
+        {PendingAlertsTable, {{"OCCURRENCE", SideType::Text, 64, true, false}}, true},
     };
     return tables;
 }

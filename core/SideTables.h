@@ -16,8 +16,10 @@ struct SideColumn {
     SideType type = SideType::Integer;
     // The most characters a text may hold.
     int maxLength = 0;
-    // The column is never null.
+    // Never null.
     bool required = false;
+    // No two rows hold the same value.
+    bool unique = false;
 };
 
 struct SideTable {
@@ -44,6 +46,15 @@ using SideRows = std::vector<std::vector<SideRow>>;
 
 // The side tables of the program's reminder file, the one place they are declared.
 const std::vector<SideTable>& sideTables();
+
+// Where each of the program's side tables is in sideTables() and in SideRows.
+enum class SideTableIndex : std::size_t {
+    // The UID of a reminder that came from a calendar file or went into one: importing the
+    // file again updates the reminder instead of adding a copy.
+    CalendarUids,
+    PendingAlerts,
+};
+inline constexpr int CalendarUidLength = 255;
 // The place of the declared table `name` among sideTables().
 std::size_t sideTableIndex(const std::string& name);
 

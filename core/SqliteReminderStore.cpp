@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
@@ -183,40 +184,6 @@ const char* storageClassName(int type) {
     default:
         return "binary data";
     }
-}
-
-// Whether text is well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF), so that its characters count the same here and in the file's checks.
-bool isUtf8(const unsigned char* p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        std::size_t more = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c < 0x80)
-            more = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            more = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            lo = c == 0xE0 ? 0xA0 : 0x80;
-            hi = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            lo = c == 0xF0 ? 0x90 : 0x80;
-            hi = c == 0xF4 ? 0x8F : 0xBF;
-        } else
-            return false;
-        if (n - i <= more)
-            return false;
-        for (std::size_t k = 1; k <= more; ++k) {
-            const unsigned char b = p[i + k];
-            if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF))
-                return false;
-        }
-        i += more + 1;
-    }
-    return true;
 }
 
 // Reads one cell into the row. A value the program could not compute with, or could not
@@ -481,19 +448,22 @@ Affinity affinityOf(SideType type) {
     }
 }
 
-std::string sideColumnSql(const SideColumn& c) {
+std::string sideColumnTypeSql(const SideColumn& c) {
     const std::string q = quoted(c.name);
-    const std::string notNull = c.required ? " NOT NULL" : "";
     switch (c.type) {
     case SideType::Integer:
-        return q + " INTEGER" + notNull;
+        return q + " INTEGER";
     case SideType::Real:
-        return q + " REAL" + notNull;
+        return q + " REAL";
     case SideType::Text:
-        return q + " TEXT" + notNull + " CHECK(" + q + " IS NULL OR length(" + q +
+        return q + " TEXT CHECK(" + q + " IS NULL OR length(" + q +
                ") <= " + std::to_string(c.maxLength) + ")";
     }
     return q;
+}
+
+std::string sideColumnSql(const SideColumn& c) {
+    return sideColumnTypeSql(c) + (c.required ? " NOT NULL" : "") + (c.unique ? " UNIQUE" : "");
 }
 
 std::string sideSchemaSql(const SideTable& t) {
@@ -503,7 +473,7 @@ std::string sideSchemaSql(const SideTable& t) {
     for (const SideColumn& c : t.columns)
         sql += ", " + sideColumnSql(c);
     sql += ");";
-    // A key needs no index of its own.
+    // The key of a table with one row per reminder is its own index.
     if (!t.onePerReminder)
         sql += "\nCREATE INDEX IF NOT EXISTS " + quoted("i" + t.name + "N") + " ON " +
                quoted(t.name) + " (\"N\");";
@@ -599,7 +569,7 @@ std::string readSideCell(sqlite3_stmt* st, int i, const SideColumn& def, SideVal
     const int type = sqlite3_column_type(st, i);
     if (type == SQLITE_NULL) {
         value = std::monostate{};
-        return def.required ? "is empty" : std::string();
+        return {};
     }
     switch (def.type) {
     case SideType::Integer:
@@ -641,6 +611,10 @@ Status readSideTable(const Connection& c, const SideTable& t, const std::string&
                                   " ORDER BY " + rowid);
     if (!select.ok())
         return c.failure(select.rc());
+    // What the file must not hold twice, though another program may have made the table
+    // without the constraints that say so.
+    std::set<std::int32_t> numbers;
+    std::vector<std::set<SideValue>> unique(t.columns.size());
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         const std::string where = quoted(t.name) + ", row " + std::to_string(rows.size() + 1);
@@ -651,12 +625,21 @@ Status readSideTable(const Connection& c, const SideTable& t, const std::string&
             number > std::numeric_limits<std::int32_t>::max())
             return Connection::wrongContent(where + ", column N: not a reminder number");
         row.number = static_cast<std::int32_t>(number);
+        if (t.onePerReminder && !numbers.insert(row.number).second)
+            return Connection::wrongContent(where + ", column N: a second row of reminder " +
+                                            std::to_string(row.number));
         row.values.resize(t.columns.size());
         for (std::size_t i = 0; i < t.columns.size(); ++i) {
-            const std::string why =
-                readSideCell(select.get(), static_cast<int>(i + 1), t.columns[i], row.values[i]);
+            const SideColumn& def = t.columns[i];
+            std::string why =
+                readSideCell(select.get(), static_cast<int>(i + 1), def, row.values[i]);
+            const bool isNull = std::holds_alternative<std::monostate>(row.values[i]);
+            if (why.empty() && def.required && isNull)
+                why = "holds nothing";
+            if (why.empty() && def.unique && !isNull && !unique[i].insert(row.values[i]).second)
+                why = "holds the same value as an earlier row";
             if (!why.empty())
-                return Status::failure(where + ", column " + t.columns[i].name + ": " + why,
+                return Status::failure(where + ", column " + def.name + ": " + why,
                                        Status::Failure::WrongContent);
         }
         rows.push_back(std::move(row));
@@ -812,9 +795,10 @@ Status SqliteReminderStore::create(const std::string& path, const std::vector<Re
         int rc = c.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
         if (rc == SQLITE_OK)
             rc = c.exec(schemaSql());
-        for (const SideTable& t : m_sideTables)
-            if (rc == SQLITE_OK)
-                rc = c.exec(sideSchemaSql(t));
+        // A side table is made with its first rows, in a new file as in a save.
+        for (std::size_t t = 0; t < m_sideTables.size(); ++t)
+            if (rc == SQLITE_OK && !sideRowsOf(side, t).empty())
+                rc = c.exec(sideSchemaSql(m_sideTables[t]));
         if (rc != SQLITE_OK)
             return fail(c.failure(rc).message());
         Statement insert(c.get(), insertSql());
@@ -826,6 +810,8 @@ Status SqliteReminderStore::create(const std::string& path, const std::vector<Re
                 return fail(c.failure(insert.rc()).message());
         }
         for (std::size_t t = 0; t < m_sideTables.size(); ++t) {
+            if (sideRowsOf(side, t).empty())
+                continue;
             Statement insertSide(c.get(), sideInsertSql(m_sideTables[t]));
             if (!insertSide.ok())
                 return fail(c.failure(insertSide.rc()).error);
@@ -907,13 +893,20 @@ Status SqliteReminderStore::write(const std::string& path, const ReminderChanges
         c.rollback();
         return status;
     };
-    // A side table the file does not have yet comes in the same transaction.
+    // A side table the file does not have yet comes in the same transaction, with the first
+    // save that has rows for it; until then the file has nothing there to change.
     std::vector<std::unique_ptr<Statement>> sideDelete, sideInsert;
     for (std::size_t t = 0; t < m_sideTables.size(); ++t) {
         const SideTable& table = m_sideTables[t];
-        if (!sideFound[t].exists)
+        if (!sideFound[t].exists) {
+            if (sideRowsOf(changes.side, t).empty()) {
+                sideDelete.emplace_back();
+                sideInsert.emplace_back();
+                continue;
+            }
             if (const int rc = c.exec(sideSchemaSql(table)); rc != SQLITE_OK)
                 return failed(rc);
+        }
         sideDelete.push_back(std::make_unique<Statement>(
             c.get(), "DELETE FROM " + quoted(table.name) + " WHERE \"N\" = ?1"));
         sideInsert.push_back(std::make_unique<Statement>(c.get(), sideInsertSql(table)));
@@ -947,16 +940,25 @@ Status SqliteReminderStore::write(const std::string& path, const ReminderChanges
             if (!insertRow.run())
                 return failed(insertRow.rc());
         }
-        for (std::size_t t = 0; t < m_sideTables.size(); ++t) {
+    }
+    // Every changed reminder's side rows go before any come back, so that a unique value may
+    // pass from one reminder to another within the save.
+    for (std::size_t t = 0; t < m_sideTables.size(); ++t)
+        for (const std::int32_t number : changes.numbers) {
+            if (!sideDelete[t])
+                break;
             sqlite3_bind_int64(sideDelete[t]->get(), 1, number);
             if (!sideDelete[t]->run())
                 return failed(sideDelete[t]->rc());
+        }
+    for (std::size_t t = 0; t < m_sideTables.size(); ++t)
+        for (const std::int32_t number : changes.numbers)
             if (const int sideRc =
-                    insertSideRows(*sideInsert[t], sideRowsOf(changes.side, t), number);
+                    !sideInsert[t]
+                        ? SQLITE_OK
+                        : insertSideRows(*sideInsert[t], sideRowsOf(changes.side, t), number);
                 sideRc != SQLITE_OK)
                 return failed(sideRc);
-        }
-    }
     if (!proceed(SaveStep::Commit, path)) {
         c.rollback();
         return Status::failure("the save was stopped before its commit");

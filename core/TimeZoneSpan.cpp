@@ -24,6 +24,11 @@ UtcInstant instantOf(Moment local, milliseconds offset) {
 TimeZoneSpan::TimeZoneSpan() : m_pieces{{UtcInstant::min(), milliseconds{0}}} {
 }
 
+TimeZoneSpan::TimeZoneSpan(milliseconds offset, const std::vector<OffsetChange>& changes)
+    : m_pieces{{UtcInstant::min(), offset}} {
+    m_pieces.insert(m_pieces.end(), changes.begin(), changes.end());
+}
+
 TimeZoneSpan::TimeZoneSpan(const Clock& clock, UtcInstant from, UtcInstant to) {
     // Whole seconds, so that halving ends exactly on a change (changes fall on seconds).
     UtcInstant t = floor<seconds>(from);
@@ -67,7 +72,8 @@ UtcInstant TimeZoneSpan::toUtc(Moment local) const {
 }
 
 Moment TimeZoneSpan::toLocal(UtcInstant t) const {
-    const auto after = std::upper_bound(m_pieces.begin() + 1, m_pieces.end(), t,
-                                        [](UtcInstant v, const Piece& p) { return v < p.start; });
+    const auto after =
+        std::upper_bound(m_pieces.begin() + 1, m_pieces.end(), t,
+                         [](UtcInstant v, const OffsetChange& p) { return v < p.start; });
     return Moment{t.time_since_epoch() + std::prev(after)->offset};
 }

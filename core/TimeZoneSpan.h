@@ -12,8 +12,17 @@ class Clock;
 
 class TimeZoneSpan {
 public:
+    // From this instant on, local time is UTC plus this offset.
+    struct OffsetChange {
+        UtcInstant start;
+        std::chrono::milliseconds offset;
+    };
+
     // UTC itself: local moments are the instants.
     TimeZoneSpan();
+    // A zone given by its changes of offset: `offset` until the first of them, which are in
+    // time order.
+    TimeZoneSpan(std::chrono::milliseconds offset, const std::vector<OffsetChange>& changes);
     // The clock's zone across [from, to]; beyond it the offsets at its ends hold. Changes
     // of offset are taken to lie at least six hours apart, as they do in the zones in use.
     TimeZoneSpan(const Clock& clock, UtcInstant from, UtcInstant to);
@@ -29,11 +38,12 @@ public:
     // The local moment at which a local moment is reached: itself, or for a skipped one
     // the first moment after the change (02:30 is reached at 03:00).
     Moment reached(Moment local) const { return toLocal(toUtc(local)); }
+    // The changes of offset within the span, in time order.
+    std::vector<OffsetChange> changes() const { return {m_pieces.begin() + 1, m_pieces.end()}; }
+    // The offset before the first change.
+    std::chrono::milliseconds firstOffset() const { return m_pieces.front().offset; }
 
 private:
-    struct Piece {
-        UtcInstant start; // the first piece holds from the beginning of time
-        std::chrono::milliseconds offset;
-    };
-    std::vector<Piece> m_pieces;
+    // The first piece holds from the beginning of time.
+    std::vector<OffsetChange> m_pieces;
 };

@@ -5,10 +5,10 @@ set -euo pipefail
 mode=${1:-build}
 # qt6-wayland: the native platform in a Wayland session without XWayland; libglib2.0-bin: gio,
 # which launches desktop entries that a reminder opens; qt6-translations-l10n: Qt's own texts in
-# Russian.
+# Russian; libical-dev: reading and writing calendar files.
 pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libqt6dbus6
       libsqlite3-dev libsndfile1-dev libpulse-dev sqlite3 qt6-wayland libglib2.0-bin
-      qt6-translations-l10n)
+      qt6-translations-l10n libical-dev)
 if [ "$mode" = display ]; then
     pkgs=(xvfb icewm)
 fi

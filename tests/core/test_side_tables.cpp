@@ -144,8 +144,11 @@ TEST_F(SideTableTest, ATableOrValueThatCannotBeWrittenBackIsWrongContent) {
         SCOPED_TRACE(c.sql);
         fs::remove(path);
         Repository();
-        // Another program's file, whose checks need not be the program's.
-        ASSERT_EQ(Exec(path, "PRAGMA ignore_check_constraints = ON; " + std::string(c.sql)),
+        // Another program's file, whose checks need not be the program's; a new file has no
+        // side table until it has rows there.
+        ASSERT_EQ(Exec(path, "PRAGMA ignore_check_constraints = ON; CREATE TABLE notes "
+                             "(N INTEGER, uid TEXT, count INTEGER, at REAL); " +
+                                 std::string(c.sql)),
                   SQLITE_OK);
         const std::string before = ReadAll(path);
         ReminderRepository data(
@@ -155,6 +158,73 @@ TEST_F(SideTableTest, ATableOrValueThatCannotBeWrittenBackIsWrongContent) {
         EXPECT_FALSE(data.fileWritable());
         EXPECT_FALSE(data.save(path).ok());
         EXPECT_EQ(ReadAll(path), before) << "never written";
+    }
+}
+
+// The program's own table of calendar UIDs: one per reminder, each UID once.
+struct CalendarUidTest : SideTableTest {
+    static constexpr auto Uids = static_cast<std::size_t>(SideTableIndex::CalendarUids);
+    std::unique_ptr<ReminderRepository> ProgramRepository() {
+        auto data = std::make_unique<ReminderRepository>(std::make_unique<SqliteReminderStore>());
+        EXPECT_TRUE(data->load(path).ok());
+        return data;
+    }
+    static std::vector<SideRow> Uid(std::int32_t number, const std::string& uid) {
+        return {{number, {uid}}};
+    }
+};
+
+TEST_F(CalendarUidTest, TheTableComesWithTheFirstUidAndAUidMayPassToAnotherReminder) {
+    auto data = ProgramRepository();
+    const std::int32_t tea = Add(*data, "tea"), walk = Add(*data, "walk");
+    ASSERT_TRUE(data->save(path).ok());
+    EXPECT_EQ(Exec(path, "SELECT * FROM calendar_uids"), SQLITE_ERROR) << "no table yet";
+
+    ASSERT_TRUE(data->setSideRows(Uids, walk, Uid(walk, "a@example.org")));
+    ASSERT_TRUE(data->save(path).ok());
+    // The UID leaves the later reminder for the earlier one in one save.
+    ASSERT_TRUE(data->setSideRows(Uids, walk, {}));
+    ASSERT_TRUE(data->setSideRows(Uids, tea, Uid(tea, "a@example.org")));
+    ASSERT_TRUE(data->save(path).ok());
+    data = ProgramRepository();
+    EXPECT_EQ(data->sideRows(Uids, tea), Uid(tea, "a@example.org"));
+    EXPECT_TRUE(data->sideRows(Uids, walk).empty());
+    // The file itself refuses a second row of a reminder and a UID twice.
+    EXPECT_EQ(Exec(path, "INSERT INTO calendar_uids VALUES (" + std::to_string(tea) + ", 'b')"),
+              SQLITE_CONSTRAINT);
+    EXPECT_EQ(Exec(path, "INSERT INTO calendar_uids VALUES (" + std::to_string(walk) +
+                             ", 'a@example.org')"),
+              SQLITE_CONSTRAINT);
+    EXPECT_EQ(Exec(path, "INSERT INTO calendar_uids VALUES (" + std::to_string(walk) + ", NULL)"),
+              SQLITE_CONSTRAINT);
+}
+
+TEST_F(CalendarUidTest, RowsAnotherProgramWroteWithoutTheConstraintsAreWrongContent) {
+    const struct {
+        const char* rows;
+        const char* why;
+    } cases[] = {
+        {"(1, 'a'), (1, 'b')", "a second row of reminder 1"},
+        {"(1, 'a'), (2, 'a')", "the same value as an earlier row"},
+        {"(1, NULL)", "holds nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        fs::remove(path);
+        {
+            auto data = ProgramRepository();
+            Add(*data, "tea");
+            Add(*data, "walk");
+            ASSERT_TRUE(data->save(path).ok());
+        }
+        ASSERT_EQ(Exec(path, "CREATE TABLE calendar_uids (N INTEGER, UID TEXT); "
+                             "INSERT INTO calendar_uids VALUES " +
+                                 std::string(c.rows)),
+                  SQLITE_OK);
+        ReminderRepository data(std::make_unique<SqliteReminderStore>());
+        const Status read = data.load(path);
+        EXPECT_NE(read.message().find(c.why), std::string::npos) << read.message();
+        EXPECT_FALSE(data.fileWritable());
     }
 }
 
@@ -200,6 +270,7 @@ TEST_F(SideTableTest, ThePendingAlertsKeepOneRequiredOccurrencePerReminder) {
               SQLITE_OK);
     ReminderRepository data;
     const Status read = data.load(path);
-    EXPECT_NE(read.message().find("OCCURRENCE: is empty"), std::string::npos) << read.message();
+    EXPECT_NE(read.message().find("OCCURRENCE: holds nothing"), std::string::npos)
+        << read.message();
     EXPECT_FALSE(data.fileWritable());
 }

@@ -899,7 +899,7 @@ TEST_F(ChimlyE2E, AlertsOpenOrPostponedAtAKillAreListedOnceAtTheNextStart) {
     const auto pendingRows = [&] {
         ReminderRepository data;
         return data.load(dataFolder + "/things.mln").ok()
-                   ? data.sideRows(sideTableIndex(PendingAlertsTable)).size()
+                   ? data.sideTable(sideTableIndex(PendingAlertsTable)).size()
                    : std::size_t{0};
     };
     {
