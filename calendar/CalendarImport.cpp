@@ -3,9 +3,10 @@
 #include "calendar/CalendarFormat.h"
 #include "core/Clock.h"
 #include "core/ReminderRepository.h"
+#include "core/ReminderRules.h"
 #include "core/ReminderTable.h"
-#include "core/ScheduleText.h"
 #include "core/SideTables.h"
+#include "core/Utf8.h"
 #include "core/ZoneRules.h"
 
 #include <algorithm>
@@ -407,7 +408,7 @@ private:
         if (icalproperty* summary = icalcomponent_get_first_property(c, ICAL_SUMMARY_PROPERTY))
             if (const char* text = icalproperty_get_summary(summary))
                 message = text;
-        const auto maxMessage = static_cast<std::size_t>(column(Col::Comment).maxSize);
+        const auto maxMessage = static_cast<std::size_t>(MaxMessageLength);
         item.label = !message.empty() ? "\"" + utf8Left(message, maxMessage) + "\""
                                       : (item.uid.empty() ? std::string("an item without a summary")
                                                           : "UID " + utf8Left(item.uid, 80));

@@ -1,7 +1,9 @@
 #include "core/ReminderRepository.h"
 
 #include "core/Occurrence.h"
+#include "core/ReminderRules.h"
 #include "core/ScheduleText.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <iterator>
@@ -36,8 +38,8 @@ std::string rowDescription(const ReminderRow& row, const Texts& texts) {
 
 std::string whyReminderDoesNotFit(const Reminder& r) {
     // Paths are refused rather than cut: a cut path would name another file.
-    const auto maxText = static_cast<std::size_t>(column(Col::Comment).maxSize);
-    const auto maxPath = static_cast<std::size_t>(column(Col::SPath).maxSize);
+    constexpr auto maxText = static_cast<std::size_t>(MaxMessageLength);
+    constexpr auto maxPath = static_cast<std::size_t>(MaxPathLength);
     if (utf8Length(r.message) > maxText)
         return "The message is longer than " + std::to_string(maxText) + " characters.";
     if (utf8Length(r.soundPath) > maxPath)

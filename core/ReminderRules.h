@@ -4,6 +4,10 @@
 
 #include "core/Reminder.h"
 
+// The longest message and the longest path a reminder file holds, in characters.
+inline constexpr int MaxMessageLength = 100;
+inline constexpr int MaxPathLength = 511;
+
 // The first entry a reminder lacks, in the order the editor checks them.
 enum class MissingEntry {
     None,

@@ -1,5 +1,7 @@
 #include "core/ReminderTable.h"
 
+#include "core/ReminderRules.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -25,11 +27,11 @@ constexpr std::array<ColumnDef, ColumnCount> Definitions = {{
     {"SOUND", "Sound", T::Word, 11, 0},
     {"HINT", "Hint", T::Word, 12, 0},
     {"RUNPROG", "RunProg", T::Word, 13, 0},
-    {"COMMENT", "Comment", T::Text, 0, 100},
-    {"SPATH", "SPath", T::Text, 1, 511},
+    {"COMMENT", "Comment", T::Text, 0, MaxMessageLength},
+    {"SPATH", "SPath", T::Text, 1, MaxPathLength},
     {"WSOUND", "WSound", T::Word, 14, 0},
     {"EMONTH", "emonth", T::Word, 15, 0},
-    {"PPATH", "PPath", T::Text, 2, 511},
+    {"PPATH", "PPath", T::Text, 2, MaxPathLength},
     {"afterStart", "afterStart", T::Word, 16, 0},
     {"MinutesAfterStart", "MinutesAfterStart", T::Int32, 17, 0},
     {"CrDate", "CrDate", T::Real, 1, 0},

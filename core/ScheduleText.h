@@ -24,13 +24,3 @@ std::string scheduleDescription(ScheduleKind kind, int monthDay, std::uint16_t a
 // "dd.mm.yyyy hh:nn" and "hh:nn".
 std::string dateMinuteText(Moment m);
 std::string hourMinuteText(Moment m);
-
-// The first maxChars characters of a UTF-8 text, and its length in characters.
-std::string utf8Left(const std::string& text, std::size_t maxChars);
-std::size_t utf8Length(const std::string& text);
-// Whether text is well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF), so that its characters count the same everywhere it is checked.
-bool isUtf8(const unsigned char* p, std::size_t n);
-inline bool isUtf8(const std::string& text) {
-    return isUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-}

@@ -1,7 +1,7 @@
 #include "core/ReminderStore.h"
 
 #include "core/PrivateFiles.h"
-#include "core/ScheduleText.h"
+#include "core/Utf8.h"
 
 #include <sqlite3.h>
 
@@ -186,6 +186,40 @@ const char* storageClassName(int type) {
     }
 }
 
+// The reason a value of another storage class is refused.
+std::string wrongClass(int type, const std::string& wanted) {
+    return std::string("holds ") + storageClassName(type) + ", not " + wanted;
+}
+
+// Reads a finite number, whole or real, named `what` in the reason it is refused; the
+// reason, or empty.
+std::string readFiniteReal(sqlite3_stmt* st, int i, const std::string& what, double& value) {
+    const int type = sqlite3_column_type(st, i);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+        return wrongClass(type, what);
+    value = sqlite3_column_double(st, i);
+    if (!std::isfinite(value))
+        return "holds " + what + " that is not a finite number";
+    return {};
+}
+
+// Reads well-formed UTF-8 text of at most maxLength characters, so that its characters count
+// the same here and in the file's checks; the reason it is refused, or empty.
+std::string readCheckedText(sqlite3_stmt* st, int i, int maxLength, std::string& text) {
+    const int type = sqlite3_column_type(st, i);
+    if (type != SQLITE_TEXT)
+        return wrongClass(type, "text");
+    text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+    if (!isUtf8(text))
+        return "holds text that is not UTF-8";
+    const std::size_t length = utf8Length(text);
+    if (length > static_cast<std::size_t>(maxLength))
+        return "holds a text of " + std::to_string(length) + " characters, more than the " +
+               std::to_string(maxLength) + " it can hold";
+    return {};
+}
+
 // Reads one cell into the row. A value the program could not compute with, or could not
 // write back under the file's own checks, is refused: the reason, or empty when it fits.
 std::string readCell(sqlite3_stmt* st, int i, ReminderRow& row) {
@@ -200,7 +234,7 @@ std::string readCell(sqlite3_stmt* st, int i, ReminderRow& row) {
     case ColumnType::Int32:
     case ColumnType::Word: {
         if (type != SQLITE_INTEGER)
-            return std::string("holds ") + storageClassName(type) + ", not a whole number";
+            return wrongClass(type, "a whole number");
         const sqlite3_int64 v = sqlite3_column_int64(st, i);
         const sqlite3_int64 lo = def.type == ColumnType::Word ? 0 : std::numeric_limits<int>::min();
         const sqlite3_int64 hi =
@@ -212,28 +246,18 @@ std::string readCell(sqlite3_stmt* st, int i, ReminderRow& row) {
         return {};
     }
     case ColumnType::Real: {
-        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
-            return std::string("holds ") + storageClassName(type) + ", not a date";
-        const double v = sqlite3_column_double(st, i);
-        if (!std::isfinite(v))
-            return "holds a date that is not a finite number";
+        double v = 0;
+        if (std::string why = readFiniteReal(st, i, "a date", v); !why.empty())
+            return why;
         if (!isDayCountInRange(v))
             return "holds a date outside the years 1 to 9999";
         row.setReal(col, v);
         return {};
     }
     case ColumnType::Text: {
-        if (type != SQLITE_TEXT)
-            return std::string("holds ") + storageClassName(type) + ", not text";
-        const auto* p = sqlite3_column_text(st, i);
-        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
-        if (!isUtf8(p, n))
-            return "holds text that is not UTF-8";
-        std::string text(reinterpret_cast<const char*>(p), n);
-        const std::size_t length = utf8Length(text);
-        if (length > static_cast<std::size_t>(def.maxSize))
-            return "holds a text of " + std::to_string(length) + " characters, more than the " +
-                   std::to_string(def.maxSize) + " it can hold";
+        std::string text;
+        if (std::string why = readCheckedText(st, i, def.maxSize, text); !why.empty())
+            return why;
         row.setText(col, std::move(text));
         return {};
     }
@@ -574,30 +598,20 @@ std::string readSideCell(sqlite3_stmt* st, int i, const SideColumn& def, SideVal
     switch (def.type) {
     case SideType::Integer:
         if (type != SQLITE_INTEGER)
-            return std::string("holds ") + storageClassName(type) + ", not a whole number";
+            return wrongClass(type, "a whole number");
         value = static_cast<std::int64_t>(sqlite3_column_int64(st, i));
         return {};
     case SideType::Real: {
-        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
-            return std::string("holds ") + storageClassName(type) + ", not a number";
-        const double v = sqlite3_column_double(st, i);
-        if (!std::isfinite(v))
-            return "holds a number that is not finite";
+        double v = 0;
+        if (std::string why = readFiniteReal(st, i, "a number", v); !why.empty())
+            return why;
         value = v;
         return {};
     }
     case SideType::Text: {
-        if (type != SQLITE_TEXT)
-            return std::string("holds ") + storageClassName(type) + ", not text";
-        const auto* p = sqlite3_column_text(st, i);
-        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
-        if (!isUtf8(p, n))
-            return "holds text that is not UTF-8";
-        std::string text(reinterpret_cast<const char*>(p), n);
-        const std::size_t length = utf8Length(text);
-        if (length > static_cast<std::size_t>(def.maxLength))
-            return "holds a text of " + std::to_string(length) + " characters, more than the " +
-                   std::to_string(def.maxLength) + " it can hold";
+        std::string text;
+        if (std::string why = readCheckedText(st, i, def.maxLength, text); !why.empty())
+            return why;
         value = std::move(text);
         return {};
     }
@@ -686,6 +700,32 @@ int insertSideRows(Statement& insert, const std::vector<SideRow>& rows,
     return SQLITE_OK;
 }
 
+enum class Access { Read, Write };
+
+// What the schema checks found: the name of the reminders' row numbers and each side table.
+struct CheckedFile {
+    std::string rowid;
+    std::vector<SideTableFound> side;
+};
+
+// Opens the file and checks its schema, the reminders' table and each side table: a file the
+// program would not read is not written either. Opened for writing, a file SQLite could open
+// for reading alone is read-only.
+Status openChecked(Connection& c, const std::string& path, Access access,
+                   const std::vector<SideTable>& sideTables, CheckedFile& found) {
+    if (const int rc = c.open(path); rc != SQLITE_OK)
+        return c.failure(rc);
+    if (access == Access::Write && sqlite3_db_readonly(c.get(), "main") == 1)
+        return readOnlyFile();
+    if (Status schema = checkSchema(c, found.rowid); !schema)
+        return schema;
+    found.side.assign(sideTables.size(), {});
+    for (std::size_t t = 0; t < sideTables.size(); ++t)
+        if (Status schema = checkSideSchema(c, sideTables[t], found.side[t]); !schema)
+            return schema;
+    return {};
+}
+
 } // namespace
 
 Status SqliteReminderStore::load(const std::string& path, std::vector<ReminderRow>& rows,
@@ -702,12 +742,10 @@ Status SqliteReminderStore::load(const std::string& path, std::vector<ReminderRo
     if (!fs::is_regular_file(status))
         return Status::failure("not a regular file", Status::Failure::WrongContent);
     Connection c(m_timeLimit);
-    if (const int rc = c.open(path); rc != SQLITE_OK)
-        return c.failure(rc);
-    std::string rowid;
-    if (Status schema = checkSchema(c, rowid); !schema)
-        return schema;
-    Statement select(c.get(), "SELECT " + columnList() + " FROM things ORDER BY " + rowid);
+    CheckedFile found;
+    if (Status opened = openChecked(c, path, Access::Read, m_sideTables, found); !opened)
+        return opened;
+    Statement select(c.get(), "SELECT " + columnList() + " FROM things ORDER BY " + found.rowid);
     if (!select.ok())
         return c.failure(select.rc());
     int rc;
@@ -732,12 +770,9 @@ Status SqliteReminderStore::load(const std::string& path, std::vector<ReminderRo
         return c.failure(rc);
     SideRows readSide(m_sideTables.size());
     for (std::size_t t = 0; t < m_sideTables.size(); ++t) {
-        SideTableFound found;
-        if (Status checked = checkSideSchema(c, m_sideTables[t], found); !checked)
-            return checked;
-        if (!found.exists)
+        if (!found.side[t].exists)
             continue;
-        if (Status sideRead = readSideTable(c, m_sideTables[t], found.rowid, readSide[t]);
+        if (Status sideRead = readSideTable(c, m_sideTables[t], found.side[t].rowid, readSide[t]);
             !sideRead)
             return sideRead;
     }
@@ -847,19 +882,9 @@ Status SqliteReminderStore::write(const std::string& path, const ReminderChanges
     if (!ec && isReadOnly(status))
         return readOnlyFile();
     Connection c(m_timeLimit);
-    if (const int rc = c.open(path); rc != SQLITE_OK)
-        return c.failure(rc);
-    // SQLite opens a file it may not write for reading alone.
-    if (sqlite3_db_readonly(c.get(), "main") == 1)
-        return readOnlyFile();
-    // A file the program would not read is not written either.
-    std::string rowid;
-    if (Status schema = checkSchema(c, rowid); !schema)
-        return schema;
-    std::vector<SideTableFound> sideFound(m_sideTables.size());
-    for (std::size_t t = 0; t < m_sideTables.size(); ++t)
-        if (Status schema = checkSideSchema(c, m_sideTables[t], sideFound[t]); !schema)
-            return schema;
+    CheckedFile found;
+    if (Status opened = openChecked(c, path, Access::Write, m_sideTables, found); !opened)
+        return opened;
     if (const int rc = c.exec("PRAGMA synchronous = FULL; BEGIN IMMEDIATE"); rc != SQLITE_OK)
         return c.failure(rc);
 
@@ -876,13 +901,13 @@ Status SqliteReminderStore::write(const std::string& path, const ReminderChanges
     for (int i = 0; i < ColumnCount; ++i)
         update += std::string(i ? ", \"" : "\"") + column(static_cast<Col>(i)).storedName +
                   "\" = ?" + std::to_string(i + 1);
-    update += " WHERE " + rowid + " = ?" + std::to_string(ColumnCount + 1);
+    update += " WHERE " + found.rowid + " = ?" + std::to_string(ColumnCount + 1);
     // OR ABORT: a conflict clause of the file's own (REPLACE) must not remove other rows.
-    Statement select(c.get(),
-                     "SELECT " + rowid + " FROM things WHERE \"N\" = ?1 ORDER BY " + rowid);
+    Statement select(c.get(), "SELECT " + found.rowid + " FROM things WHERE \"N\" = ?1 ORDER BY " +
+                                  found.rowid);
     Statement updateRow(c.get(), update);
     Statement insertRow(c.get(), insertSql());
-    Statement deleteRow(c.get(), "DELETE FROM things WHERE " + rowid + " = ?1");
+    Statement deleteRow(c.get(), "DELETE FROM things WHERE " + found.rowid + " = ?1");
     for (const Statement* st : {&select, &updateRow, &insertRow, &deleteRow})
         if (!st->ok()) {
             c.rollback();
@@ -898,7 +923,7 @@ Status SqliteReminderStore::write(const std::string& path, const ReminderChanges
     std::vector<std::unique_ptr<Statement>> sideDelete, sideInsert;
     for (std::size_t t = 0; t < m_sideTables.size(); ++t) {
         const SideTable& table = m_sideTables[t];
-        if (!sideFound[t].exists) {
+        if (!found.side[t].exists) {
             if (sideRowsOf(changes.side, t).empty()) {
                 sideDelete.emplace_back();
                 sideInsert.emplace_back();

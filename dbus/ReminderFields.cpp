@@ -3,7 +3,7 @@
 #include "core/Occurrence.h"
 #include "core/ReminderRepository.h"
 #include "core/ReminderRules.h"
-#include "core/ScheduleText.h"
+#include "core/Utf8.h"
 
 #include <QDBusArgument>
 #include <QDate>
@@ -122,13 +122,12 @@ qint64 msSinceEpoch(UtcInstant t) {
 }
 
 // A text or a path, refused rather than cut when longer than its column holds.
-Status takeText(const QString& key, const QVariant& value, Col col, std::string& into) {
+Status takeText(const QString& key, const QVariant& value, int maxLength, std::string& into) {
     if (!isString(value))
         return refused(key, QStringLiteral("must be a string"));
     std::string text = value.toString().toStdString();
-    const auto limit = static_cast<std::size_t>(column(col).maxSize);
-    if (utf8Length(text) > limit)
-        return refused(key, QStringLiteral("must be at most %1 characters").arg(limit));
+    if (utf8Length(text) > static_cast<std::size_t>(maxLength))
+        return refused(key, QStringLiteral("must be at most %1 characters").arg(maxLength));
     into = std::move(text);
     return {};
 }
@@ -164,7 +163,7 @@ Status applyFields(const QVariantMap& fields, Reminder& r) {
         const QVariant& value = it.value();
         Status status;
         if (key == QLatin1String("message")) {
-            status = takeText(key, value, Col::Comment, out.message);
+            status = takeText(key, value, MaxMessageLength, out.message);
         } else if (key == QLatin1String("kind")) {
             const QString kind = isString(value) ? value.toString() : QString();
             if (kind == QLatin1String("after-start")) {
@@ -223,7 +222,7 @@ Status applyFields(const QVariantMap& fields, Reminder& r) {
             // An empty path takes the action away.
             const bool sound = key == QLatin1String("sound");
             std::string& path = sound ? out.soundPath : out.openPath;
-            status = takeText(key, value, sound ? Col::SPath : Col::PPath, path);
+            status = takeText(key, value, MaxPathLength, path);
             if (status)
                 (sound ? out.playSound : out.openFile) = !path.empty();
         } else if (key == QLatin1String("power")) {

@@ -47,6 +47,17 @@ std::int32_t RemindersInterface::existing(uint number, const QDBusMessage& messa
     return -1;
 }
 
+std::int32_t RemindersInterface::changeable(uint number, const QDBusMessage& message) const {
+    if (!storeReady(message))
+        return -1;
+    const std::int32_t n = existing(number, message);
+    if (n >= 0 && m_commands.isBeingEdited(n)) {
+        fail(message, Busy, QStringLiteral("Reminder %1 is open in an editor").arg(number));
+        return -1;
+    }
+    return n;
+}
+
 uint RemindersInterface::Add(const QVariantMap& fields, const QDBusMessage& message) {
     if (!storeReady(message))
         return 0;
@@ -69,15 +80,9 @@ uint RemindersInterface::Add(const QVariantMap& fields, const QDBusMessage& mess
 
 void RemindersInterface::Update(uint number, const QVariantMap& changes,
                                 const QDBusMessage& message) {
-    if (!storeReady(message))
-        return;
-    const std::int32_t n = existing(number, message);
+    const std::int32_t n = changeable(number, message);
     if (n < 0)
         return;
-    if (m_commands.isBeingEdited(n)) {
-        fail(message, Busy, QStringLiteral("Reminder %1 is open in an editor").arg(number));
-        return;
-    }
     Reminder reminder = *m_reminders.reminder(n);
     if (const Status status = applyFields(changes, reminder); !status) {
         fail(message, InvalidArgument, QString::fromStdString(status.error));
@@ -104,15 +109,9 @@ QVariantMap RemindersInterface::Get(uint number, const QDBusMessage& message) {
 }
 
 void RemindersInterface::Remove(uint number, const QDBusMessage& message) {
-    if (!storeReady(message))
-        return;
-    const std::int32_t n = existing(number, message);
+    const std::int32_t n = changeable(number, message);
     if (n < 0)
         return;
-    if (m_commands.isBeingEdited(n)) {
-        fail(message, Busy, QStringLiteral("Reminder %1 is open in an editor").arg(number));
-        return;
-    }
     (void)m_reminders.remove(n); // known to exist
 }
 
@@ -127,7 +126,7 @@ QList<ReminderEntry> RemindersInterface::List(const QDBusMessage& message) {
     for (std::size_t i = 0; i < table.count(); ++i) {
         const ReminderRow& row = table.rowAt(i);
         // A row without a number cannot be asked for again.
-        if (row.isNull(Col::N) || row.number() < 0)
+        if (!row.hasNumber() || row.number() < 0)
             continue;
         entries.push_back({uint(row.number()), fieldsOf(row, now, zone, m_commands.texts())});
     }

@@ -53,6 +53,9 @@ private:
     bool storeReady(const QDBusMessage& message) const;
     // The reminder's number, when the table holds it; else the call is answered NotFound.
     std::int32_t existing(uint number, const QDBusMessage& message) const;
+    // The number of a reminder that may be changed now, or -1 with the call answered: the
+    // file must be usable, the reminder there and open in no editor.
+    std::int32_t changeable(uint number, const QDBusMessage& message) const;
 
     Reminders& m_reminders;
     ProgramCommands& m_commands;

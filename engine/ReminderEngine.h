@@ -38,7 +38,6 @@ public:
     // Drops the reminders found due and not yet handed out.
     void clearDueQueue() { m_dueQueue.clear(); }
     bool isDelivering() const { return m_delivering; }
-    Moment programStart() const { return m_programStart.local; }
     // The reading of the tick that last started a scan (or would have, with an empty
     // table); with the next scan's window it tells the minutes a gap left out.
     const std::optional<ClockReading>& lastScan() const { return m_lastScan; }

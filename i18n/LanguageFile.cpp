@@ -1,5 +1,7 @@
 #include "i18n/LanguageFile.h"
 
+#include "core/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -57,49 +59,6 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
         appendUtf8(out, u >= 0xD800 && u < 0xE000 ? Replacement : u);
     }
     return out;
-}
-
-// The length of the well-formed UTF-8 sequence that starts at s[i] (no overlong form, no
-// surrogate, nothing above U+10FFFF), or 0 when none does.
-std::size_t utf8SequenceAt(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80)
-        return 1;
-    // The lead byte tells how many continuation bytes follow and the smallest code point
-    // that needs that many.
-    std::size_t extra = 0;
-    char32_t min = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        extra = 1;
-        min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        extra = 2;
-        min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        extra = 3;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    char32_t cp = c & (0x3F >> extra);
-    if (i + extra >= s.size())
-        return 0;
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto t = static_cast<unsigned char>(s[i + k]);
-        if ((t & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (t & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-        return 0;
-    return extra + 1;
-}
-
-bool isUtf8(std::string_view s) {
-    for (std::size_t i = 0, n = 0; i < s.size(); i += n)
-        if ((n = utf8SequenceAt(s, i)) == 0)
-            return false;
-    return true;
 }
 
 // The text with each byte that starts no well-formed sequence replaced by U+FFFD, so that

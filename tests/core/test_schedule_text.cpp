@@ -1,4 +1,5 @@
 #include "core/ScheduleText.h"
+#include "core/Utf8.h"
 
 #include <gtest/gtest.h>
 

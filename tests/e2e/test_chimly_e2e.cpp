@@ -1,6 +1,7 @@
 // The real program in a private desktop: a virtual display with a tray, its own home and
 // runtime folders, and a PulseAudio null sink that stands for the speakers.
 #include "core/ReminderRepository.h"
+#include "tests/e2e/ProgramHome.h"
 #include "tests/engine/ServiceProcesses.h"
 #include "tests/engine/SizeLimitedFolder.h"
 #include "tests/platform/WavFile.h"
@@ -63,22 +64,22 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(suiteError.empty()) << suiteError;
-        home = MakeTempFolder("home");
-        for (const char* sub : {"/data", "/config", "/cache", "/runtime"})
-            fs::create_directories(home + sub);
-        ::chmod((home + "/runtime").c_str(), 0700);
-        dataFolder = home + "/data/Chimewell";
-        env = {{"HOME", home},
-               {"XDG_DATA_HOME", home + "/data"},
-               {"XDG_CONFIG_HOME", home + "/config"},
-               {"XDG_CACHE_HOME", home + "/cache"},
-               {"XDG_RUNTIME_DIR", home + "/runtime"},
-               {"DISPLAY", display.display()},
-               {"QT_QPA_PLATFORM", "xcb"},
-               {"PULSE_SERVER", pulse.address()}};
+        ProgramHome made = MakeProgramHome();
+        home = made.folder;
+        dataFolder = made.dataFolder;
+        made.addX11Session(display.display(), pulse.address());
+        env = made.env;
         for (const auto& e : a11y.env())
             if (e.first != "DISPLAY")
                 env.push_back(e);
+    }
+
+    // A private system bus with the login manager's mock on it.
+    void StartLogindMock(testsvc::PrivateBus& bus, testsvc::LogindMock& logind) const {
+        std::string error;
+        ASSERT_TRUE(bus.start(&error)) << error;
+        ASSERT_TRUE(logind.start(bus.address(), home + "/logind.log", &error)) << error;
+        ASSERT_TRUE(logind.isMock()) << "org.freedesktop.login1 on the test bus is not a mock";
     }
 
     // fakeClock: empty for the real clock, else where the program's clock starts and how
@@ -643,10 +644,8 @@ TEST_F(ChimlyE2E, APowerOffTheLoginManagerRefusesIsShownAndLogged) {
     // A login manager that refuses, as polkit does when another user is logged in.
     testsvc::PrivateBus bus;
     testsvc::LogindMock logind;
+    ASSERT_NO_FATAL_FAILURE(StartLogindMock(bus, logind));
     std::string error;
-    ASSERT_TRUE(bus.start(&error)) << error;
-    ASSERT_TRUE(logind.start(bus.address(), home + "/logind.log", &error)) << error;
-    ASSERT_TRUE(logind.isMock()) << "org.freedesktop.login1 on the test bus is not a mock";
     ASSERT_TRUE(RunCommand({"gdbus", "call", "--system", "--dest", "org.freedesktop.login1",
                             "--object-path", "/org/freedesktop/login1", "--method",
                             "org.freedesktop.DBus.Mock.AddMethod", "org.freedesktop.login1.Manager",
@@ -944,10 +943,7 @@ TEST_F(ChimlyE2E, AlertsOpenOrPostponedAtAKillAreListedOnceAtTheNextStart) {
 TEST_F(ChimlyE2E, BeforeASleepTheTimeIsNotedUnderADelayTakenAgainOnWaking) {
     testsvc::PrivateBus bus;
     testsvc::LogindMock logind;
-    std::string error;
-    ASSERT_TRUE(bus.start(&error)) << error;
-    ASSERT_TRUE(logind.start(bus.address(), home + "/logind.log", &error)) << error;
-    ASSERT_TRUE(logind.isMock()) << "org.freedesktop.login1 on the test bus is not a mock";
+    ASSERT_NO_FATAL_FAILURE(StartLogindMock(bus, logind));
     const auto held = [&] {
         return logind.inhibitors().find(
                    "('sleep', 'Chimewell', 'Noting the time before sleep', 'delay'") !=

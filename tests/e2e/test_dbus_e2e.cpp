@@ -1,6 +1,7 @@
 // The running program on a private session bus, driven by clients no one here wrote (gdbus,
 // busctl, dbus-send) and by its own command line, started by the bus when it is not running.
 #include "core/ReminderRepository.h"
+#include "tests/e2e/ProgramHome.h"
 #include "tests/engine/ServiceProcesses.h"
 #include "tests/support/ReadAll.h"
 #include "tests/support/TempHome.h"
@@ -51,19 +52,11 @@ protected:
     // a program it starts for a call finds the display and the folders.
     void SetUp() override {
         ASSERT_TRUE(suiteError.empty()) << suiteError;
-        home = MakeTempFolder("home");
-        for (const char* sub : {"/data", "/config", "/cache", "/runtime"})
-            fs::create_directories(home + sub);
-        ::chmod((home + "/runtime").c_str(), 0700);
-        dataFolder = home + "/data/Chimewell";
-        env = {{"HOME", home},
-               {"XDG_DATA_HOME", home + "/data"},
-               {"XDG_CONFIG_HOME", home + "/config"},
-               {"XDG_CACHE_HOME", home + "/cache"},
-               {"XDG_RUNTIME_DIR", home + "/runtime"},
-               {"DISPLAY", display.display()},
-               {"QT_QPA_PLATFORM", "xcb"},
-               {"PULSE_SERVER", "unix:" + home + "/no-sound"}};
+        ProgramHome made = MakeProgramHome();
+        home = made.folder;
+        dataFolder = made.dataFolder;
+        made.addX11Session(display.display(), "unix:" + home + "/no-sound");
+        env = made.env;
         std::string error;
         ASSERT_TRUE(bus.start(&error, env)) << error;
         env.emplace_back("DBUS_SESSION_BUS_ADDRESS", bus.address());

@@ -2,6 +2,7 @@
 // program started through its link in bin/, under a private display with a tray and a null
 // audio sink, finds its own files in share/chimewell and matches its desktop entry.
 #include "core/ReminderRepository.h"
+#include "tests/e2e/ProgramHome.h"
 #include "tests/engine/ServiceProcesses.h"
 #include "tests/support/TempHome.h"
 
@@ -128,9 +129,9 @@ TEST_F(InstallE2E, TheTreeHoldsTheProgramFolderTheLinkAndTheDesktopFiles) {
     EXPECT_TRUE(fs::exists(Installed("share/man/man1/chimly.1.gz")));
 
     // The bus starts the installed command for a call; the desktop offers the commands.
-    EXPECT_EQ(EntryValue(Installed(std::string("share/dbus-1/services/") + AppId + ".service"),
-                         "Exec"),
-              std::optional<std::string>(std::string(Prefix) + "/bin/chimly"));
+    EXPECT_EQ(
+        EntryValue(Installed(std::string("share/dbus-1/services/") + AppId + ".service"), "Exec"),
+        std::optional<std::string>(std::string(Prefix) + "/bin/chimly"));
     EXPECT_EQ(EntryValue(entry, "Actions"),
               std::optional<std::string>("new-reminder;open-list;journal;sound-off;quit;"));
     EXPECT_TRUE(fs::exists(Installed("share/bash-completion/completions/chimly")));
@@ -140,11 +141,9 @@ TEST_F(InstallE2E, TheTreeHoldsTheProgramFolderTheLinkAndTheDesktopFiles) {
 // which the program finds only when it resolves its own folder through the link. Its window's
 // WM_CLASS names the desktop entry's StartupWMClass, so that the desktop shows the entry's icon.
 TEST_F(InstallE2E, TheProgramStartedThroughTheLinkFindsItsFilesAndItsDesktopEntry) {
-    const std::string home = MakeTempFolder("home");
-    for (const char* sub : {"/data", "/config", "/cache", "/runtime"})
-        fs::create_directories(home + sub);
-    fs::permissions(home + "/runtime", fs::perms::owner_all);
-    const std::string dataFolder = home + "/data/Chimewell";
+    ProgramHome made = MakeProgramHome();
+    const std::string& home = made.folder;
+    const std::string& dataFolder = made.dataFolder;
     fs::create_directories(dataFolder);
     {
         Reminder atStart;
@@ -164,14 +163,8 @@ TEST_F(InstallE2E, TheProgramStartedThroughTheLinkFindsItsFilesAndItsDesktopEntr
     std::string error;
     ASSERT_TRUE(recorder.start(pulse, home + "/sink.raw", &error)) << error;
     ChildProcess::Options options;
-    options.env = {{"HOME", home},
-                   {"XDG_DATA_HOME", home + "/data"},
-                   {"XDG_CONFIG_HOME", home + "/config"},
-                   {"XDG_CACHE_HOME", home + "/cache"},
-                   {"XDG_RUNTIME_DIR", home + "/runtime"},
-                   {"DISPLAY", display.display()},
-                   {"QT_QPA_PLATFORM", "xcb"},
-                   {"PULSE_SERVER", pulse.address()}};
+    made.addX11Session(display.display(), pulse.address());
+    options.env = made.env;
     ChildProcess chimly;
     ASSERT_TRUE(chimly.start({Installed("bin/chimly").string()}, options, &error)) << error;
 

@@ -3,6 +3,7 @@
 // where its alert window can stay on top; without it, it must run as a native Wayland client,
 // and a desktop notification goes with each alert window.
 #include "core/ReminderRepository.h"
+#include "tests/e2e/ProgramHome.h"
 #include "tests/engine/ServiceProcesses.h"
 #include "tests/support/TempHome.h"
 
@@ -107,18 +108,13 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(suiteError.empty()) << suiteError;
-        home = MakeTempFolder("home");
-        for (const char* sub : {"/data", "/config", "/cache"})
-            fs::create_directories(home + sub);
         // The session's own variables, as a Wayland desktop sets them; the program shares
         // the compositor's runtime folder, where its socket is.
-        env = {{"HOME", home},
-               {"XDG_DATA_HOME", home + "/data"},
-               {"XDG_CONFIG_HOME", home + "/config"},
-               {"XDG_CACHE_HOME", home + "/cache"},
-               {"XDG_RUNTIME_DIR", runtimeDir},
-               {"XDG_SESSION_TYPE", "wayland"},
-               {"WAYLAND_DISPLAY", weston.socket()}};
+        ProgramHome made = MakeProgramHome(runtimeDir);
+        home = made.folder;
+        env = made.env;
+        env.insert(env.end(),
+                   {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", weston.socket()}});
         for (const auto& e : a11y.env())
             if (e.first != "DISPLAY")
                 env.push_back(e);

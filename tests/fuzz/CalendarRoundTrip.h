@@ -7,7 +7,7 @@
 #include "calendar/CalendarImport.h"
 #include "core/Clock.h"
 #include "core/ReminderRepository.h"
-#include "core/ScheduleText.h"
+#include "core/Utf8.h"
 
 #include <chrono>
 #include <string>

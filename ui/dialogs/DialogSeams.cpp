@@ -12,15 +12,15 @@ FileChooser openFileChooser;
 
 } // namespace
 
-void setNextAskYesNoAnswer(bool yes) {
+void setNextAskYesNoAnswerForTests(bool yes) {
     nextAnswer = yes;
 }
 
-void setShowInfoRecorder(std::function<void(const QString&)> recorder) {
+void setShowInfoRecorderForTests(std::function<void(const QString&)> recorder) {
     infoRecorder = std::move(recorder);
 }
 
-void setFileChooser(FileChooser chooser) {
+void setFileChooserForTests(FileChooser chooser) {
     openFileChooser = std::move(chooser);
 }
 

@@ -14,12 +14,12 @@ using FileChooser =
     std::function<QString(QWidget* parent, const QString& startFolder, const QString& filter)>;
 
 // The next askYesNo returns `yes` at once without showing anything; used once.
-void setNextAskYesNoAnswer(bool yes);
+void setNextAskYesNoAnswerForTests(bool yes);
 
 // While set, showInfo hands its text to `recorder` instead of showing the dialog;
 // nullptr restores the dialog.
-void setShowInfoRecorder(std::function<void(const QString&)> recorder);
+void setShowInfoRecorderForTests(std::function<void(const QString&)> recorder);
 
 // While set, chooseFileToOpen asks `chooser` instead of showing the dialog; nullptr
 // restores the dialog.
-void setFileChooser(FileChooser chooser);
+void setFileChooserForTests(FileChooser chooser);

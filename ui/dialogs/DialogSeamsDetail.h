@@ -12,10 +12,10 @@ namespace dialog_seams {
 // The canned answer for this question, if one was set; clears it.
 std::optional<bool> takeNextAskYesNoAnswer();
 
-// The recorder set by setShowInfoRecorder, or an empty function.
+// The recorder set by setShowInfoRecorderForTests, or an empty function.
 const std::function<void(const QString&)>& showInfoRecorder();
 
-// The chooser set by setFileChooser, or an empty function.
+// The chooser set by setFileChooserForTests, or an empty function.
 const FileChooser& fileChooser();
 
 } // namespace dialog_seams

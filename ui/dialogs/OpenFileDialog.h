@@ -1,6 +1,6 @@
 #pragma once
 // The system's open-file dialog, which tests replace with canned answers
-// (setFileChooser in DialogSeams.h).
+// (setFileChooserForTests in DialogSeams.h).
 
 #include <QString>
 

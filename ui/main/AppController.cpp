@@ -212,12 +212,12 @@ void AppController::remindersLoaded(const QString& error) {
 }
 
 void AppController::report(const QString& text) {
-    report(text, m_ending ? Reporting::SystemLog : Reporting::Window);
+    report(text, m_phase == Phase::Ending ? Reporting::SystemLog : Reporting::Window);
 }
 
 void AppController::saveFailed(const QString& text) {
     // While "Exit" tries the save again, its question tells the failure.
-    if (m_exitAsked && !m_ending)
+    if (m_phase == Phase::ExitAsked)
         return;
     report(text);
 }
@@ -250,15 +250,17 @@ void AppController::exit() {
 }
 
 void AppController::exitAsked() {
-    if (m_exitAsked)
+    if (m_phase != Phase::Running)
         return;
-    m_exitAsked = true;
+    m_phase = Phase::ExitAsked;
     // Its result goes to the question (see saveFailed).
     m_reminders->save();
     // A worker stuck past its limit can save nothing more: the exit goes on as at SIGTERM.
     const bool keepRunning = m_reminders->waitForFile() && m_reminders->hasUnsavedChanges() &&
                              m_reminders->fileWritable() && !askToLoseChanges();
-    m_exitAsked = false;
+    // The session may have ended while the question was open.
+    if (m_phase == Phase::ExitAsked)
+        m_phase = Phase::Running;
     if (!keepRunning)
         exit();
 }
@@ -278,16 +280,16 @@ void AppController::shutdown() {
     closeOtherWindows();
     // The main window ends too, handing its placement on for the write below.
     m_window.reset();
-    m_ending = true;
+    m_phase = Phase::Ending;
     m_reminders->flush();
     m_engine->clearDueQueue();
     writeSettings(m_clock.now(), Reporting::SystemLog);
 }
 
 void AppController::saveEverything() {
-    m_ending = true;
+    const Phase before = std::exchange(m_phase, Phase::Ending);
     m_reminders->flush();
-    m_ending = false;
+    m_phase = before;
     writeSettings(m_clock.now(), Reporting::SystemLog);
 }
 

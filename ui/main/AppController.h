@@ -162,11 +162,15 @@ private:
     // The program on the session bus, once published.
     std::unique_ptr<BusCommands> m_busCommands;
     std::unique_ptr<QObject> m_busObject;
-    // The program or the session ends: what the reminders report goes to the log.
-    bool m_ending = false;
-    // The "Exit" command is saving or asking: a failed save goes to its question, and a
-    // second "Exit" meanwhile does nothing.
-    bool m_exitAsked = false;
+    enum class Phase {
+        Running,
+        // The "Exit" command is saving or asking: a failed save goes to its question, and a
+        // second "Exit" meanwhile does nothing.
+        ExitAsked,
+        // The program or the session ends: what the reminders report goes to the log.
+        Ending,
+    };
+    Phase m_phase = Phase::Running;
     // Why the reminder file cannot be changed, when it was loaded and cannot.
     QString m_readOnlyReason;
     // The main section of the language file in use, when it has one.

@@ -127,7 +127,7 @@ template <typename T> T* child(QDialog* d, const char* name) {
 
 class DialogsTest : public ::testing::Test {
 protected:
-    void TearDown() override { setShowInfoRecorder(nullptr); }
+    void TearDown() override { setShowInfoRecorderForTests(nullptr); }
 };
 
 // What a shown information dialog looked like.
@@ -247,13 +247,13 @@ TEST_F(DialogsTest, InfoDialogIsModalOverItsOwner) {
 
 TEST_F(DialogsTest, ShowInfoRecorderReplacesTheDialogUntilCleared) {
     QStringList recorded;
-    setShowInfoRecorder([&recorded](const QString& t) { recorded << t; });
+    setShowInfoRecorderForTests([&recorded](const QString& t) { recorded << t; });
     showInfo(QStringLiteral("one"));
     showInfo(QStringLiteral("two"));
     EXPECT_EQ(recorded, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    setShowInfoRecorder(nullptr);
+    setShowInfoRecorderForTests(nullptr);
     const InfoSeen s = showInfoAndClose(QStringLiteral("three"));
     EXPECT_EQ(s.title, QStringLiteral("fMyMessage"));
     EXPECT_EQ(recorded.size(), 2);
@@ -390,12 +390,12 @@ TEST_F(DialogsTest, QuestionUsesTheGivenTexts) {
 
 TEST_F(DialogsTest, CannedAnswerIsUsedOnceWithoutShowingAnything) {
     for (const bool canned : {true, false}) {
-        setNextAskYesNoAnswer(canned);
+        setNextAskYesNoAnswerForTests(canned);
         EXPECT_EQ(askYesNo(QStringLiteral("Delete note?")), canned);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     // Used up: the next question shows the dialog again.
-    setNextAskYesNoAnswer(true);
+    setNextAskYesNoAnswerForTests(true);
     EXPECT_TRUE(askYesNo(QStringLiteral("first")));
     EXPECT_FALSE(ask(QStringLiteral("second"), [](QDialog* d) { d->reject(); }));
 }

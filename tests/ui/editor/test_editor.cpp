@@ -116,16 +116,16 @@ protected:
         thingsPath_ = folder_ + "/things.mln";
         Reload();
         setErrorMessageRecorderForTests([this](const QString& m) { errorMessages_ << m; });
-        setShowInfoRecorder([this](const QString& t) { infos_ << t; });
+        setShowInfoRecorderForTests([this](const QString& t) { infos_ << t; });
     }
 
     void TearDown() override {
         for (ReminderEditor* editor : WindowList<ReminderEditor>::all())
             delete editor;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setShowInfoRecorder(nullptr);
+        setShowInfoRecorderForTests(nullptr);
         setErrorMessageRecorderForTests(nullptr);
-        setFileChooser(nullptr);
+        setFileChooserForTests(nullptr);
     }
 
     static bool Destroyed(const QPointer<ReminderEditor>& f) {
@@ -385,7 +385,7 @@ TEST_F(EditorTest, OkRefusesWithoutADayAnActionOrAFile) {
 }
 
 TEST_F(EditorTest, TheFileButtonTakesTabFocusAndSpaceChoosesWithIt) {
-    setFileChooser([](QWidget*, const QString&, const QString& filter) {
+    setFileChooserForTests([](QWidget*, const QString&, const QString& filter) {
         return filter.contains(QLatin1String("wav")) ? QStringLiteral("/data/bell.wav")
                                                      : QStringLiteral("/data/report.pdf");
     });
@@ -792,7 +792,7 @@ TEST_F(EditorTest, SavingAReminderDeletedMeanwhileKeepsTheEditorOpen) {
 TEST_F(EditorTest, FilePickersStartInTheirFoldersAndRefuseOverlongPaths) {
     QStringList asked;
     QString answer;
-    setFileChooser([&](QWidget*, const QString& folder, const QString& filter) {
+    setFileChooserForTests([&](QWidget*, const QString& folder, const QString& filter) {
         asked << folder + QLatin1Char('|') + filter;
         return answer;
     });
@@ -849,7 +849,7 @@ TEST_F(EditorTest, TestButtonsPlayStopAndOpenOnlyExistingFiles) {
     FakeSoundPlayer& player = player_;
     OpenRecorder opener;
     QString answer;
-    setFileChooser([&](QWidget*, const QString&, const QString&) { return answer; });
+    setFileChooserForTests([&](QWidget*, const QString&, const QString&) { return answer; });
     const QString wav = QString::fromStdString(MakeTempFolder("snd")) + "/bell.wav";
     const QString doc = QString::fromStdString(MakeTempFolder("doc")) + "/plan.txt";
     for (const QString& p : {wav, doc}) {
@@ -902,7 +902,7 @@ TEST_F(EditorTest, TabReachesTheTestAndStopButtonsAndSpacePressesThem) {
         QFile file(p);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    setFileChooser([&](QWidget*, const QString&, const QString& filter) {
+    setFileChooserForTests([&](QWidget*, const QString&, const QString& filter) {
         return filter.contains(QLatin1String("wav")) ? wav : doc;
     });
     ReminderEditor* f = editors_->openNew();
@@ -940,7 +940,7 @@ TEST_F(EditorTest, TestingASoundThatCannotBePlayedShowsWhy) {
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     player.unplayable = {broken};
-    setFileChooser([&](QWidget*, const QString&, const QString&) { return broken; });
+    setFileChooserForTests([&](QWidget*, const QString&, const QString&) { return broken; });
     ReminderEditor* f = editors_->openNew();
     click(button(f, "playSoundCheck"));
     click(rowButton(f, "soundRow", "chooseButton"));
@@ -1034,7 +1034,7 @@ TEST_F(EditorTest, WindowIsAFixedTopLevelWithNamedControls) {
 
 TEST_F(EditorTest, LargerFontsGrowTheWindowInsteadOfClipping) {
     Insert(FullRow(4));
-    setFileChooser([](QWidget*, const QString&, const QString&) {
+    setFileChooserForTests([](QWidget*, const QString&, const QString&) {
         return QStringLiteral("/home/someone/Music/Reminder sounds/a rather long folder/bell.wav");
     });
     for (const double scale : {1.0, 1.5}) {

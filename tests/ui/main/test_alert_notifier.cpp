@@ -1,7 +1,7 @@
 // The notifications beside the alert windows, against a recording server: what a
 // notification says and offers, and how acting in the notification or in the window answers
 // or postpones both.
-#include "tests/platform/FakeDesktopNotifications.h"
+#include "tests/support/FakeDesktopNotifications.h"
 #include "ui/alert/AlertWindow.h"
 #include "ui/main/AlertNotifier.h"
 

@@ -80,7 +80,7 @@ struct SettingsPageTest : ::testing::Test {
             fs::copy_file(std::string(CHIMEWELL_RESOURCES_DIR "/") + name,
                           programFolder + "/" + name);
         setExecutablePathForTests(programFolder + "/Chimly");
-        setShowInfoRecorder([this](const QString& text) { infos << text; });
+        setShowInfoRecorderForTests([this](const QString& text) { infos << text; });
         setErrorMessageRecorderForTests([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
 
         const std::string folder =
@@ -98,9 +98,9 @@ struct SettingsPageTest : ::testing::Test {
         ASSERT_GT(otherFile.size(), 255u);
     }
     void TearDown() override {
-        setShowInfoRecorder(nullptr);
+        setShowInfoRecorderForTests(nullptr);
         setErrorMessageRecorderForTests(nullptr);
-        setFileChooser(nullptr);
+        setFileChooserForTests(nullptr);
         setExecutablePathForTests("");
         InfoDialog::useTexts({});
     }
@@ -196,7 +196,7 @@ TEST_F(SettingsPageTest, SwitchingLanguagesChangesTheOpenMainWindowAndWindowsOpe
 
     // A file chosen while "Russian" is checked is only remembered.
     QString startedIn;
-    setFileChooser([&](QWidget*, const QString& folder, const QString& filter) {
+    setFileChooserForTests([&](QWidget*, const QString& folder, const QString& filter) {
         startedIn = folder;
         EXPECT_TRUE(filter.startsWith("Language Files (*.lng)")) << filter.toStdString();
         return QString::fromStdString(otherFile);
@@ -287,7 +287,7 @@ TEST_F(SettingsPageTest, QtsOwnTextsAreRussianWhileRussianIsChosen) {
 
 TEST_F(SettingsPageTest, ALongOtherPathRoundTripsThroughTheSettingsFile) {
     auto app = Started();
-    setFileChooser([&](QWidget*, const QString&, const QString&) {
+    setFileChooserForTests([&](QWidget*, const QString&, const QString&) {
         return QString::fromStdString(otherFile);
     });
     Click(Part<QRadioButton>(*app, "otherRadio"));
@@ -308,7 +308,7 @@ TEST_F(SettingsPageTest, ALongOtherPathRoundTripsThroughTheSettingsFile) {
 
 TEST_F(SettingsPageTest, TabReachesTheLanguageFileButtonAndSpaceChoosesWithIt) {
     auto app = Started();
-    setFileChooser([&](QWidget*, const QString&, const QString&) {
+    setFileChooserForTests([&](QWidget*, const QString&, const QString&) {
         return QString::fromStdString(otherFile);
     });
     MainWindow* window = app->mainWindow();
@@ -339,7 +339,7 @@ TEST_F(SettingsPageTest, AMissingOrUnreadableLanguageFileIsRefusedWhenChosen) {
         candidates << QString::fromStdString(unreadable);
     for (const QString& path : candidates) {
         infos.clear();
-        setFileChooser([&](QWidget*, const QString&, const QString&) { return path; });
+        setFileChooserForTests([&](QWidget*, const QString&, const QString&) { return path; });
         Click(Part<QToolButton>(*app, "languageFileButton"));
         ASSERT_EQ(infos.size(), 1) << path.toStdString();
         EXPECT_TRUE(infos[0].contains(path)) << infos[0].toStdString();
@@ -348,7 +348,7 @@ TEST_F(SettingsPageTest, AMissingOrUnreadableLanguageFileIsRefusedWhenChosen) {
     }
     // A cancelled dialog changes nothing and says nothing.
     infos.clear();
-    setFileChooser([](QWidget*, const QString&, const QString&) { return QString(); });
+    setFileChooserForTests([](QWidget*, const QString&, const QString&) { return QString(); });
     Click(Part<QToolButton>(*app, "languageFileButton"));
     EXPECT_TRUE(infos.isEmpty());
 }
