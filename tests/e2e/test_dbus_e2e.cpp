@@ -401,7 +401,7 @@ TEST_F(DbusE2E, ExportThenImportIntoAnEmptyTableGivesTheSameReminders) {
     InstallServiceFile();
     for (const std::vector<std::string>& add : {
              std::vector<std::string>{"add", "Tea", "--at", "2030-01-02 08:30", "--flash"},
-             {"add", "Walk", "--at", "18:05", "--weekdays", "sat,sun", "--no-window"},
+             {"add", "Walk", "--at", "18:05", "--weekdays", "sat,sun", "--no-window", "--flash"},
              {"add", "Rent", "--at", "09:00", "--monthly", "30", "--click"},
              {"add", "Backup", "--after-start", "15", "--open", "/bin/true"},
          }) {
@@ -463,8 +463,9 @@ TEST_F(DbusE2E, ExportThenImportIntoAnEmptyTableGivesTheSameReminders) {
                 ? Run(c.argv)
                 : Gdbus(Reminders1, c.argv.front(), {c.argv.begin() + 1, c.argv.end()});
         EXPECT_TRUE(Has(got.output, c.answer)) << got.output;
-        if (c.argv.front() == CHIMLY_PATH)
+        if (c.argv.front() == CHIMLY_PATH) {
             EXPECT_EQ(got.code, c.code) << got.output;
+        }
     }
     const Outcome notCalendar = Gdbus(App, "Open", {"['file:///etc/hostname']", "{}"});
     EXPECT_TRUE(Has(notCalendar.output, "opens only calendar files")) << notCalendar.output;
