@@ -502,6 +502,29 @@ bool VirtualDisplay::startOnce(std::string* error) {
     return true;
 }
 
+namespace {
+
+// Whether a system tray owns the tray selection of the display's first screen (asked through
+// libX11 from the system python, which every test machine has).
+bool HasTray(const std::string& display) {
+    static const char* const ask =
+        "import ctypes\n"
+        "x = ctypes.CDLL('libX11.so.6')\n"
+        "x.XOpenDisplay.restype = ctypes.c_void_p\n"
+        "x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]\n"
+        "x.XInternAtom.restype = ctypes.c_ulong\n"
+        "x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]\n"
+        "x.XGetSelectionOwner.restype = ctypes.c_ulong\n"
+        "d = x.XOpenDisplay(None)\n"
+        "print('owned' if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b'_NET_SYSTEM_TRAY_S0', "
+        "0)) "
+        "else 'none')\n";
+    return RunCommand({"/usr/bin/python3", "-c", ask}, {{"DISPLAY", display}}, 10s).value_or("") ==
+           "owned\n";
+}
+
+} // namespace
+
 bool WindowManager::start(const std::string& display, std::string* error) {
     // On a loaded machine icewm now and then ends before it has taken the display.
     return StartWithRetry(
@@ -515,12 +538,16 @@ bool WindowManager::startOnce(const std::string& display, std::string* error) {
     // while the X server has not yet noticed that it ended.
     if (!process_.start({"icewm", "--replace"}, options, error))
         return false;
+    // Ready once it manages the screen and its tray has taken the tray selection: a program
+    // started before that finds no tray and opens its main window instead.
     const bool up = WaitUntil(
         [&] {
-            return !process_.running() || RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
-                                                     {{"DISPLAY", display}}, 10s)
-                                                  .value_or("")
-                                                  .find("window id") != std::string::npos;
+            return !process_.running() ||
+                   (RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
+                               {{"DISPLAY", display}}, 10s)
+                            .value_or("")
+                            .find("window id") != std::string::npos &&
+                    HasTray(display));
         },
         kReadyTimeout);
     if (!up || !process_.running()) {
