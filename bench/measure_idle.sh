@@ -3,13 +3,16 @@
 # private display, both run alternately in one run: the time from start to the tray
 # icon (median), resident and proportional memory after a minute, and CPU time and
 # context switches (wake-ups) per idle minute, with 0 and N reminders and with the list
-# shown. Several builds of the program may be given; each is measured the same way.
-# Usage: bench/measure_idle.sh [-n reminders] [-r rounds] [-i idle-seconds] [-f tray_floor] CHIMLY...
+# shown, and with a large table (-b) for start and memory; then the bytes a flashing
+# tray icon sends a StatusNotifierItem host on a private session bus (bench/sni_host).
+# Several builds of the program may be given; each is measured the same way.
+# Usage: bench/measure_idle.sh [-n reminders] [-b large-table] [-r rounds] [-i idle-seconds] [-f tray_floor] CHIMLY...
 set -euo pipefail
-count=10000 rounds=10 idle=300 floor=""
-while getopts n:r:i:f: opt; do
+count=10000 big=100000 rounds=10 idle=300 floor=""
+while getopts n:b:r:i:f: opt; do
     case $opt in
     n) count=$OPTARG ;;
+    b) big=$OPTARG ;;
     r) rounds=$OPTARG ;;
     i) idle=$OPTARG ;;
     f) floor=$OPTARG ;;
@@ -32,18 +35,36 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A table of weekly and monthly reminders spread over the day, none due in the next minutes.
-python3 - "$work/table.mln" "$count" <<'PY'
+# Tables of weekly and monthly reminders spread over the day ("table" with N, "big" with
+# the large count), and "flash": one reminder that shows its alert and flashes the tray at
+# 08:00 on 9 December 2026. The spread leaves the two hours from now free, so that no reminder
+# falls due while the programs are measured (its alert would be measured too).
+python3 - "$work" "$count" "$big" <<'PY'
 import sqlite3, sys
-path, n = sys.argv[1], int(sys.argv[2])
-db = sqlite3.connect(path)
+work, n, big = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 cols = ("N DATA DATEORDAY MON TUE WED THU FRI SAT SUN MESSSHOW ANIM SOUND HINT RUNPROG COMMENT "
         "SPATH WSOUND EMONTH PPATH afterStart MinutesAfterStart CrDate Special Shutdown").split()
-db.execute("CREATE TABLE things (%s)" % ", ".join(cols))
-rows = [(i, 46000 + (i % 1440) / 1440.0, 1 + i % 2, 1, 0, 1, 0, 1, 0, 0, 1, 0, 0, None, 0,
-         "reminder %d" % i, "", 0, 1 + i % 28, "", 0, 0, 46000.0, 0, 0) for i in range(1, n + 1)]
-db.executemany("INSERT INTO things VALUES (%s)" % ",".join("?" * len(cols)), rows)
-db.commit()
+def kind(col):
+    return {"COMMENT": "TEXT", "SPATH": "TEXT", "PPATH": "TEXT", "DATA": "REAL",
+            "CrDate": "REAL"}.get(col, "INTEGER")
+def table(name, rows):
+    db = sqlite3.connect("%s/%s.mln" % (work, name))
+    db.execute("CREATE TABLE things (%s)" % ", ".join('"%s" %s' % (c, kind(c)) for c in cols))
+    db.executemany("INSERT INTO things VALUES (%s)" % ",".join("?" * len(cols)), rows)
+    db.commit()
+def spread(n):
+    # Every reminder at least two hours from now, so that none falls due while measured.
+    import datetime
+    now = datetime.datetime.now()
+    base = (now.hour * 60 + now.minute + 120) % 1440
+    return [(i, 46000 + ((base + i % 1200) % 1440) / 1440.0, 1 + i % 2, 1, 0, 1, 0, 1, 0, 0,
+             1, 0, 0, None, 0, "reminder %d" % i, "", 0, 1 + i % 28, "", 0, 0, 46000.0, 0, 0)
+            for i in range(1, n + 1)]
+table("table", spread(n))
+table("big", spread(big))
+# Once, on 9 December 2026 (day 46365) at 08:00, with its alert and the flashing.
+table("flash", [(1, 46365 + 8 / 24, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, None, 0, "flash", "", 0,
+                 1, "", 0, 0, 46000.0, 0, 0)])
 PY
 
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
@@ -54,13 +75,13 @@ HOME="$work/wm" icewm >/dev/null 2>&1 &
 pids+=($!)
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
 
-# A fresh home per case; "table" gets the N reminders, "empty" none.
+# A fresh home per case with one of the tables above; "empty" has none.
 home() {
     local dir="$work/home-$1"
     rm -rf "$dir"
     mkdir -p "$dir"/{data/Chimewell,config,runtime}
     chmod 700 "$dir/runtime"
-    [ "$2" = table ] && cp "$work/table.mln" "$dir/data/Chimewell/things.mln"
+    if [ -f "$work/$2.mln" ]; then cp "$work/$2.mln" "$dir/data/Chimewell/things.mln"; fi
     echo "$dir"
 }
 
@@ -85,9 +106,10 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] 
 labels=("floor") cmds=("$floor") tables=("empty")
 for i in "${!programs[@]}"; do
     tag=$([ ${#programs[@]} -gt 1 ] && echo "#$((i + 1)) " || true)
-    labels+=("${tag}Chimly 0" "${tag}Chimly $count" "${tag}Chimly $count, list shown")
-    cmds+=("${programs[$i]}" "${programs[$i]}" "${programs[$i]}")
-    tables+=(empty table table)
+    labels+=("${tag}Chimly 0" "${tag}Chimly $count" "${tag}Chimly $count, list shown"
+        "${tag}Chimly $big")
+    cmds+=("${programs[$i]}" "${programs[$i]}" "${programs[$i]}" "${programs[$i]}")
+    tables+=(empty table table big)
 done
 
 # Start-up, alternating the cases round by round.
@@ -160,4 +182,68 @@ for c in "${!labels[@]}"; do
             printf "%-28s %18s %7.1f (%+5.1f) %7.1f (%+5.1f) %18.2f %18.1f\n", l, st,
                 rss / 1024, (rss - frss) / 1024, pss / 1024, (pss - fpss) / 1024,
                 cpu / 1e6 / (idle / 60), cs / (idle / 60) }'
+done
+
+# Flashing: each program starts on a private session bus with a StatusNotifierWatcher and
+# host (bench/sni_host, which fetches the icon at every NewIcon as a panel does) and its
+# clock (libfaketime) three seconds before the flashing reminder; dbus-monitor records
+# the bus, and the bytes from the first to the last NewIcon of the flashing are counted.
+sni=$(dirname "$floor")/sni_host
+faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
+if [ ! -x "$sni" ] || [ -z "$faketime_lib" ]; then
+    echo "flashing not measured: build the target sni_host and install faketime" >&2
+    exit 0
+fi
+echo
+printf '%-28s %14s %14s %12s  %s\n' "flashing" "bus KB/s" "bytes/step" "steps" "icon sizes"
+for i in "${!programs[@]}"; do
+    tag=$([ ${#programs[@]} -gt 1 ] && echo "#$((i + 1)) " || true)
+    dir=$(home "f$i" flash)
+    dbus-daemon --session --nofork --nopidfile --print-address=1 >"$dir/bus" 2>/dev/null &
+    pids+=($!)
+    until [ -s "$dir/bus" ]; do sleep 0.02; done
+    bus=$(head -1 "$dir/bus")
+    DBUS_SESSION_BUS_ADDRESS=$bus "$sni" >"$dir/host" 2>&1 &
+    pids+=($!)
+    until grep -q ready "$dir/host"; do sleep 0.02; done
+    dbus-monitor --address "$bus" --pcap >"$dir/bus.pcap" 2>/dev/null &
+    monitor=$!
+    pids+=($monitor)
+    sleep 0.5
+    HOME="$dir" XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" \
+        XDG_RUNTIME_DIR="$dir/runtime" PULSE_SERVER="unix:$dir/none" \
+        DBUS_SESSION_BUS_ADDRESS=$bus LD_PRELOAD="$faketime_lib" \
+        FAKETIME="@2026-12-09 07:59:57" "${programs[$i]}" >/dev/null 2>&1 &
+    pid=$!
+    pids+=($pid)
+    # The reminder falls due 3 s after the start and flashes for 11 s.
+    sleep 18
+    kill "$pid" "$monitor" 2>/dev/null || true
+    sleep 0.3
+    sizes=$(grep '^icon' "$dir/host" | tail -1 | cut -d' ' -f2-)
+    python3 - "$dir/bus.pcap" "${tag}Chimly" "$sizes" <<'PY'
+import struct, sys
+path, label, sizes = sys.argv[1], sys.argv[2], sys.argv[3]
+data = open(path, "rb").read()
+pos, packets = 24, []
+while pos + 16 <= len(data):
+    sec, usec, incl, orig = struct.unpack_from("<IIII", data, pos)
+    body = data[pos + 16:pos + 16 + incl]
+    packets.append((sec + usec / 1e6, orig, b"NewIcon" in body))
+    pos += 16 + incl
+# The flashing: the longest run of NewIcon signals less than a second apart.
+icons = [t for t, _, new in packets if new]
+best, run = [], []
+for t in icons:
+    run = run + [t] if run and t - run[-1] < 1.0 else [t]
+    if len(run) > len(best):
+        best = run
+if len(best) < 2:
+    print("%-28s %14s" % (label, "no flashing seen"))
+    sys.exit(0)
+span = best[-1] - best[0]
+sent = sum(size for t, size, _ in packets if best[0] <= t < best[-1])
+print("%-28s %14.1f %14d %12d  %s" % (label, sent / span / 1000, sent / (len(best) - 1),
+                                      len(best), sizes))
+PY
 done

@@ -8,4 +8,5 @@ source scripts/ccache-launcher.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-ctest --output-on-failure --timeout 600 ${CHIMEWELL_CTEST_ARGS:-}
+# In parallel, but for the end-to-end tests, which run one at a time (RUN_SERIAL).
+ctest --output-on-failure --timeout 600 -j"$(nproc)" ${CHIMEWELL_CTEST_ARGS:-}

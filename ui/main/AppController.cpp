@@ -3,6 +3,7 @@
 #include "app/PendingAlerts.h"
 #include "app/Reminders.h"
 #include "core/AppPaths.h"
+#include "core/FreedMemory.h"
 #include "dbus/ProgramBus.h"
 #include "desktop/PathText.h"
 #include "engine/ReminderEngine.h"
@@ -202,8 +203,12 @@ void AppController::remindersLoaded(const QString& error) {
     // The first scan at once: the start minute's reminders and after-start ones of 0 minutes
     // fall due now, not at the next wake.
     m_engine->tick();
-    // Sorting waits until the tray icon is up and the first scan has run.
-    QTimer::singleShot(0, this, [this] { m_messageOrder.update(); });
+    // Sorting waits until the tray icon is up and the first scan has run. The reading's
+    // and the sort's temporary memory goes back to the system after it.
+    QTimer::singleShot(0, this, [this] {
+        m_messageOrder.update();
+        returnFreedMemory();
+    });
 }
 
 void AppController::report(const QString& text) {

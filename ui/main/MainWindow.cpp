@@ -122,8 +122,8 @@ void MainWindow::remindersLoaded() {
 }
 
 void MainWindow::refreshComputedColumns() {
-    // The view reads the clock when it draws the rows on screen; a hidden list draws none.
-    m_listModel->refreshComputedColumns();
+    // Only rows on screen whose values changed are drawn again; a hidden list draws none.
+    listView()->refreshShownRows();
 }
 
 void MainWindow::loadTexts(const LanguageSection<MainLine>& section) {
@@ -155,7 +155,7 @@ void MainWindow::loadTexts(const LanguageSection<MainLine>& section) {
     title(MainLine::NextTimeColumn, NextTimeColumn);
     settingsPage()->loadTexts(section);
     m_listModel->setTexts(m_editors.texts());
-    refreshComputedColumns();
+    m_listModel->refreshComputedColumns();
 }
 
 void MainWindow::showReadOnly(const QString& why) {

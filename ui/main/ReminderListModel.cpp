@@ -2,6 +2,9 @@
 
 #include "core/ScheduleText.h"
 
+#include <algorithm>
+#include <utility>
+
 ReminderListModel::ReminderListModel(const ReminderRepository& data, MessageOrder& order,
                                      QObject* parent)
     : QAbstractTableModel(parent), m_data(data), m_order(order) {
@@ -40,24 +43,24 @@ int ReminderListModel::rowOfNumber(std::int32_t number) const {
 
 Moment ReminderListModel::nextTimeAt(int row) const {
     const ReminderRow* r = rowAt(row);
-    return r == nullptr ? DayCountEpoch : rowNextTime(*r, m_nowUtc, m_zone);
+    return r == nullptr ? DayCountEpoch : rowNextTime(*r, m_at.utc, m_at.zone);
 }
 
 void ReminderListModel::setNow(Moment now) {
-    m_now = now;
-    m_nowUtc = UtcInstant{now.time_since_epoch()};
-    m_zone = TimeZoneSpan();
+    m_at.local = now;
+    m_at.utc = UtcInstant{now.time_since_epoch()};
+    m_at.zone = TimeZoneSpan();
     m_zoneAround.reset();
 }
 
 void ReminderListModel::setNow(const Clock& clock) {
     const ClockReading reading = clock.now();
-    m_now = reading.local;
-    m_nowUtc = reading.utc;
+    m_at.local = reading.local;
+    m_at.utc = reading.utc;
     if (!m_zoneAround || reading.utc < *m_zoneAround ||
         reading.utc > *m_zoneAround + std::chrono::days(1) ||
-        m_zone.toLocal(reading.utc) != reading.local) {
-        m_zone = TimeZoneSpan::around(clock, reading.utc);
+        m_at.zone.toLocal(reading.utc) != reading.local) {
+        m_at.zone = TimeZoneSpan::around(clock, reading.utc);
         m_zoneAround = reading.utc;
     }
 }
@@ -78,7 +81,7 @@ QVariant ReminderListModel::data(const QModelIndex& index, int role) const {
     case DescriptionColumn:
         return QString::fromStdString(rowDescription(*row, m_texts));
     case NextTimeColumn:
-        return nextTimeText(rowNextTime(*row, m_nowUtc, m_zone));
+        return nextTimeText(rowNextTime(*row, m_at.utc, m_at.zone));
     default:
         return {}; // picture columns carry no text
     }
@@ -118,11 +121,39 @@ void ReminderListModel::refreshComputedColumns() {
         reload(); // a change nobody announced: read everything again
         return;
     }
+    m_refreshedAt = m_at;
     const int rows = rowCount();
     if (rows == 0)
         return;
     // The message column too: its colour depends on the next time.
     emit dataChanged(index(0, MessageColumn), index(rows - 1, NextTimeColumn), {Qt::DisplayRole});
+}
+
+bool ReminderListModel::looksAlike(const ReminderRow& row, const Instant& a,
+                                   const Instant& b) const {
+    const Moment nextA = rowNextTime(row, a.utc, a.zone);
+    const Moment nextB = rowNextTime(row, b.utc, b.zone);
+    // The texts are grey once the next time lies before now.
+    return nextA == nextB && (nextA < a.local) == (nextB < b.local);
+}
+
+void ReminderListModel::refreshChangedRows(int firstRow, int lastRow) {
+    if (m_data.table().version() != m_version) {
+        reload();
+        return;
+    }
+    const Instant before = std::exchange(m_refreshedAt, m_at);
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, rowCount() - 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const ReminderRow* r = rowAt(row);
+        if (r == nullptr || r->isAfterStart() || looksAlike(*r, before, m_at))
+            continue;
+        // Cell by cell: a view repaints a single cell's rectangle, but may repaint all of
+        // itself for a range.
+        for (int column = MessageColumn; column <= NextTimeColumn; ++column)
+            emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+    }
 }
 
 void ReminderListModel::reload() {
@@ -142,5 +173,6 @@ void ReminderListModel::reload() {
     if (table.count() > 0)
         m_lastId = table.idAt(table.count() - 1);
     m_version = table.version();
+    m_refreshedAt = m_at;
     endResetModel();
 }

@@ -62,7 +62,7 @@ public:
     // The next time of a row as of now() (afterStartMoment for after-start rows).
     Moment nextTimeAt(int row) const;
 
-    Moment now() const { return m_now; }
+    Moment now() const { return m_at.local; }
     // The moment the computed columns and the grey texts are worked out for, with local
     // time as UTC.
     void setNow(Moment now);
@@ -73,8 +73,13 @@ public:
     void setTexts(const Texts& texts) { m_texts = texts; }
 
     // Has the view recompute the computed columns (and the colours that depend on
-    // them). A change of the table nobody announced reads the rows again instead.
+    // them) of every row, as after a change of the texts. A change of the table nobody
+    // announced reads the rows again instead.
     void refreshComputedColumns();
+    // The same for the passing of time, limited to the rows firstRow..lastRow (those on
+    // screen) and among them to the ones whose next time or colour differs at the moment
+    // set now from the moment of the last refresh or reading.
+    void refreshChangedRows(int firstRow, int lastRow);
     // Reads the rows again; call after the table was loaded and after every change.
     void reload();
     // The number of the one reminder that came in with the last reload, if exactly
@@ -94,10 +99,19 @@ private:
     // since.
     RowId m_lastId = 0;
     std::optional<std::int32_t> m_addedNumber;
-    Moment m_now = DayCountEpoch;
-    UtcInstant m_nowUtc{DayCountEpoch.time_since_epoch()};
-    TimeZoneSpan m_zone;
-    // The instant m_zone was looked up around; none while it is UTC (setNow(Moment)).
+    // The moment the computed columns are worked out for, in local time and UTC, with
+    // the zone that converts between them.
+    struct Instant {
+        Moment local = DayCountEpoch;
+        UtcInstant utc{DayCountEpoch.time_since_epoch()};
+        TimeZoneSpan zone;
+    };
+    bool looksAlike(const ReminderRow& row, const Instant& a, const Instant& b) const;
+
+    Instant m_at;
+    // The moment of the last refresh or reading: what the rows on screen show at most.
+    Instant m_refreshedAt;
+    // The instant m_at.zone was looked up around; none while it is UTC (setNow(Moment)).
     std::optional<UtcInstant> m_zoneAround;
     Texts m_texts;
     std::array<QString, ListColumnCount> m_titles;

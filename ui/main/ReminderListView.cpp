@@ -242,6 +242,23 @@ void ReminderListView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
 }
 
+void ReminderListView::refreshShownRows() {
+    if (m_model == nullptr)
+        return;
+    int first = 0;
+    int last = -1;
+    if (isVisible() && m_clock != nullptr) {
+        m_model->setNow(*m_clock);
+        first = rowAt(0);
+        last = rowAt(viewport()->height() - 1);
+        if (last < 0) // the rows end above the view's bottom
+            last = m_model->rowCount() - 1;
+        if (first < 0)
+            last = -1;
+    }
+    m_model->refreshChangedRows(first, last);
+}
+
 void ReminderListView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {

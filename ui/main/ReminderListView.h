@@ -64,6 +64,10 @@ public:
     void setCellWidth(int column, int width);
     // The cell pictures at the view's current pixel ratio.
     const CellImages& cellImages() const;
+    // The minute passed: repaints the rows on screen whose next time or colour changed
+    // with it (a hidden view repaints none), after reading the rows again when the table
+    // changed unannounced.
+    void refreshShownRows();
 
 signals:
     void newReminderRequested(); // Insert

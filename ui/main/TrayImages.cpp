@@ -11,8 +11,10 @@
 
 namespace {
 
-// The sizes trays ask for, at scale 1 and above.
-constexpr int IconSizes[] = {16, 20, 22, 24, 32, 40, 48, 64};
+// The sizes panels show, in device-independent pixels. A StatusNotifierItem sends every
+// offered size over the bus at each change of picture, so a flashing icon offers only
+// these; on a 2x screen each is drawn at twice the pixels in place of its 1x image.
+constexpr int IconSizes[] = {16, 22, 24, 32};
 
 void paintClock(QPainter& p) {
     p.setPen(QPen(QColor(90, 64, 0), 1.1));

@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 // Messages in failure output as text.
 void PrintTo(const QString& text, std::ostream* os) {
@@ -261,6 +262,80 @@ TEST_F(ListTest, RefreshAfterAnUnannouncedChangeReadsTheRowsAgain) {
     model.refreshComputedColumns();
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(model.rowCount(), 1);
+}
+
+// Collects the regions a widget is asked to paint.
+class PaintRecorder final : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// The minute's refresh draws again only the rows on screen whose next time or colour
+// changed; the rows off screen and a hidden list are left alone.
+TEST_F(ListTest, MinuteRefreshRepaintsOnlyTheChangedRowsOnScreen) {
+    for (int i = 0; i < 40; ++i) {
+        Reminder r = NewReminder(QString::asprintf("r%02d", i).toStdString());
+        if (i == 7) {
+            r.moment = makeMoment(2026, 12, 9, 8, 0); // once: turns grey at 08:00
+        } else {
+            r.kind = ScheduleKind::Weekly;
+            r.days.fill(true);
+            const bool passes = i == 5 || i == 35; // 35 lies below the rows on screen
+            r.moment = makeMoment(2026, 1, 1, passes ? 8 : 12, 0);
+        }
+        Add(r);
+    }
+    FakeClock clock(Now);
+    ReminderListView view;
+    view.setReminderModel(&model);
+    view.setClock(&clock);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.resize(500, view.horizontalHeader()->height() + view.rowHeight(0) * 12);
+    view.scrollToTop(); // the reminder added last is current, at the bottom
+    QApplication::processEvents();
+    const int lastShown = view.rowAt(view.viewport()->height() - 1);
+    ASSERT_GT(lastShown, 7);
+    ASSERT_LT(lastShown, 30);
+    EXPECT_EQ(Cell(5, NextTimeColumn), "09.12.2026 08:00");
+
+    const auto refreshAt = [&](Moment at) {
+        clock.set(at);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        PaintRecorder recorder(view.viewport());
+        view.refreshShownRows();
+        QApplication::processEvents();
+        std::set<int> rows;
+        for (const auto& args : changed)
+            rows.insert(args[0].value<QModelIndex>().row());
+        return std::pair(rows, recorder.painted);
+    };
+    const auto [passed, painted] = refreshAt(makeMoment(2026, 12, 9, 8, 1));
+    EXPECT_EQ(passed, (std::set<int>{5, 7}));
+    const QRegion changedRows =
+        QRegion(view.visualRect(model.index(5, MessageColumn))
+                    .united(view.visualRect(model.index(5, NextTimeColumn))))
+            .united(view.visualRect(model.index(7, MessageColumn))
+                        .united(view.visualRect(model.index(7, NextTimeColumn))));
+    EXPECT_FALSE(painted.isEmpty());
+    EXPECT_EQ(painted.subtracted(changedRows), QRegion()) << "only the changed rows are drawn";
+    EXPECT_EQ(Cell(5, NextTimeColumn), "10.12.2026 08:00");
+
+    const auto [quiet, nothing] = refreshAt(makeMoment(2026, 12, 9, 8, 2));
+    EXPECT_TRUE(quiet.empty());
+    EXPECT_TRUE(nothing.isEmpty());
+
+    view.hide();
+    const auto [hidden, none] = refreshAt(makeMoment(2026, 12, 9, 13, 0));
+    EXPECT_TRUE(hidden.empty());
 }
 
 TEST_F(ListTest, ViewKeepsTheCurrentReminderAcrossChanges) {
@@ -585,6 +660,33 @@ TEST(Pictures, CellAndTrayImagesAreDrawnAtTheirScale) {
                   renderTrayPicture(TrayPicture::Day, 16, d - 1).toImage())
             << d;
     EXPECT_NE(tray.flag(0).pixmap(16, 16).toImage(), tray.flag(1).pixmap(16, 16).toImage());
+}
+
+// A StatusNotifierItem sends every size the icon offers, in ARGB, at each flashing step:
+// the icon offers the sizes panels show, and switching draws nothing again.
+TEST(Pictures, AFlashingTrayIconOffersThePanelSizesAndSwitchesDrawnImages) {
+    const TrayImageSets tray;
+    const QList<QSize> panelSizes = {{16, 16}, {22, 22}, {24, 24}, {32, 32}};
+    for (const QIcon* icon : {&tray.plain(), &tray.day(9), &tray.flag(0), &tray.flag(1)})
+        EXPECT_EQ(icon->availableSizes(), panelSizes);
+
+    const auto step = [&](int index, qreal scale) {
+        qsizetype bytes = 0;
+        for (const QSize& size : tray.flag(index).availableSizes()) {
+            const QPixmap pm = tray.flag(index).pixmap(size, scale);
+            EXPECT_EQ(pm.size(), size * scale);
+            bytes += pm.width() * pm.height() * 4;
+        }
+        return bytes;
+    };
+    EXPECT_EQ(step(0, 1.0), 9360); // 9.4 KB a step, 2.5 steps a second
+    EXPECT_EQ(step(0, 2.0), 4 * 9360);
+    step(1, 1.0);
+    step(1, 2.0);
+    const int drawn = TrayImageSets::drawnCount();
+    for (int i = 0; i < 10; ++i)
+        step(i & 1, 1.0);
+    EXPECT_EQ(TrayImageSets::drawnCount(), drawn);
 }
 
 TEST(Pictures, ATrayPictureIsDrawnWhenFirstShownAtTheSizeAskedForAndKept) {
