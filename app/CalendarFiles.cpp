@@ -88,10 +88,6 @@ CalendarImportReport CalendarFiles::importFrom(const std::string& path,
     std::vector<Reminders::FromCalendar> put;
     std::vector<std::string> labels;
     for (ImportedItem& item : read.items) {
-        if (!takeActions)
-            dropActions(item);
-        for (const std::string& note : item.notes)
-            report.notes.push_back(item.label + ": " + note);
         std::optional<std::int32_t> replaces;
         if (!item.uid.empty()) {
             replaces = m_reminders.numberOfCalendarUid(item.uid);
@@ -99,6 +95,14 @@ CalendarImportReport CalendarFiles::importFrom(const std::string& path,
                 !replaces && it != exportedUnder.end())
                 replaces = it->second;
         }
+        if (replaces && options.isBusy && options.isBusy(*replaces)) {
+            report.skipped.push_back(item.label + ": its reminder is open in an editor");
+            continue;
+        }
+        if (!takeActions)
+            dropActions(item);
+        for (const std::string& note : item.notes)
+            report.notes.push_back(item.label + ": " + note);
         (replaces ? report.updated : report.imported) += 1;
         labels.push_back(item.label);
         put.push_back({std::move(item.reminder), std::move(item.uid), replaces});

@@ -4,6 +4,7 @@
 
 #include "core/Status.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct CalendarImportOptions {
     // Asked once when the file has such actions and they are not allowed: true takes them.
     // Without it they are left out.
     std::function<bool()> askForActions;
+    // True for a reminder that must not change now (it is open in an editor): an event that
+    // would update it is skipped.
+    std::function<bool(std::int32_t number)> isBusy;
 };
 
 struct CalendarImportReport {

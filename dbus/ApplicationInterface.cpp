@@ -4,6 +4,10 @@
 
 #include <QDBusConnection>
 #include <QTimer>
+#include <QUrl>
+
+#include <string>
+#include <vector>
 
 ApplicationInterface::ApplicationInterface(QObject* object, ProgramCommands& commands)
     : QDBusAbstractAdaptor(object), m_commands(commands) {
@@ -37,10 +41,21 @@ void ApplicationInterface::ActivateAction(const QString& name, const QVariantLis
     }
 }
 
-void ApplicationInterface::Open(const QStringList&, const QVariantMap&,
+void ApplicationInterface::Open(const QStringList& uris, const QVariantMap&,
                                 const QDBusMessage& message) {
-    message.setDelayedReply(true);
-    QDBusConnection::sessionBus().send(
-        message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
-                                 QStringLiteral("Chimewell opens no files")));
+    std::vector<std::string> paths;
+    for (const QString& uri : uris) {
+        const QUrl url(uri);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+        if (path.isEmpty() || !path.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive)) {
+            message.setDelayedReply(true);
+            QDBusConnection::sessionBus().send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                QStringLiteral("Chimewell opens only calendar files (.ics): %1").arg(uri)));
+            return;
+        }
+        paths.push_back(path.toStdString());
+    }
+    if (!paths.empty())
+        QTimer::singleShot(0, this, [this, paths] { m_commands.openCalendarFiles(paths); });
 }

@@ -24,7 +24,7 @@ public slots:
     // new-reminder, open-list, journal, sound-off or quit.
     void ActivateAction(const QString& name, const QVariantList& parameter,
                         const QVariantMap& platformData, const QDBusMessage& message);
-    // Not supported: the program opens no files.
+    // Imports calendar files (file: URIs of .ics files); anything else is refused whole.
     void Open(const QStringList& uris, const QVariantMap& platformData,
               const QDBusMessage& message);
 

@@ -1,5 +1,6 @@
 // The command line: a client of the running program on the session bus, with Qt Core only,
 // so that it needs no display and never takes the instance lock or opens the reminder file.
+#include "app/CalendarFiles.h"
 #include "dbus/BusNames.h"
 #include "dbus/ProgramBus.h"
 #include "dbus/ReminderEntry.h"
@@ -20,7 +21,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QThread>
+#include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <set>
@@ -37,6 +40,7 @@ enum ExitCode : int {
     NoSuchReminder = 3,
     FileUnreadable = 4,
     Refused = 5,
+    CalendarUnusable = 6,
 };
 
 // Long enough for the bus to start the program on a loaded machine and for its first load.
@@ -44,6 +48,8 @@ constexpr int CallTimeout = 120'000;
 
 const char* const Usage = R"(Usage:
   chimly                      start the program in the tray
+  chimly FILE.ics...          import calendar files into the program, as opening them
+                              from the file manager does (asks, then shows the result)
   chimly add MESSAGE WHEN [ACTIONS]
       WHEN:    --at "YYYY-MM-DD HH:MM" | --in 25m|2h|1h30m
              | --at HH:MM --weekdays mon-fri|sat,sun | --at HH:MM --monthly DAY
@@ -53,16 +59,22 @@ const char* const Usage = R"(Usage:
       prints the new reminder's number
   chimly list [--json]        number, next time, description, message (tab-separated)
   chimly remove NUMBER...
+  chimly export FILE.ics      write every reminder to an iCalendar file
+  chimly import FILE.ics [--dry-run] [--allow-actions]
+      --dry-run: only report; --allow-actions: take the file's open-file and power
+      actions, which are otherwise left out; prints what was imported and skipped
   chimly show | new | journal | sound-off | quit
   chimly autostart on|off|status
   chimly --help | --version
 
 Exit codes: 0 done, 1 usage error, 2 the program cannot be reached or started,
-3 no such reminder, 4 the reminder file is unreadable, 5 refused.
+3 no such reminder, 4 the reminder file is unreadable, 5 refused,
+6 the calendar file cannot be read or written.
 )";
 
-const std::set<std::string_view> Commands{"add",     "list",      "remove", "show",     "new",
-                                          "journal", "sound-off", "quit",   "autostart"};
+const std::set<std::string_view> Commands{"add",       "list",    "remove",    "show",
+                                          "new",       "journal", "sound-off", "quit",
+                                          "autostart", "export",  "import"};
 
 // Qt's own options, which the program's QApplication takes: those with a value, then flags.
 const std::set<std::string_view> QtValueOptions{
@@ -114,6 +126,8 @@ int exitCodeOf(const QDBusMessage& reply) {
         return NoSuchReminder;
     if (name.endsWith(QLatin1String(".Error.StoreUnavailable")))
         return FileUnreadable;
+    if (name.endsWith(QLatin1String(".Error.CalendarFile")))
+        return CalendarUnusable;
     if (name.endsWith(QLatin1String(".Error.InvalidArgument")) ||
         name.endsWith(QLatin1String(".Error.Busy")))
         return Refused;
@@ -361,6 +375,72 @@ int list(Client& client, bool json) {
     return Done;
 }
 
+// --- calendar files ---------------------------------------------------------
+
+bool isCalendarFile(const std::string& argument) {
+    return QString::fromLocal8Bit(argument).endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
+}
+
+QStringList linesOf(const QVariant& value) {
+    return qdbus_cast<QStringList>(value);
+}
+
+std::vector<std::string> stdLines(const QStringList& lines) {
+    std::vector<std::string> out;
+    for (const QString& line : lines)
+        out.push_back(line.toStdString());
+    return out;
+}
+
+int exportCalendar(Client& client, const QStringList& rest) {
+    if (rest.size() != 1)
+        return usageError(QStringLiteral("export takes one file"));
+    const QDBusMessage reply = client.call(RemindersInterfaceName, QStringLiteral("ExportCalendar"),
+                                           {absolutePath(rest.front())});
+    if (const int code = checked(reply); code != Done)
+        return code;
+    for (const QString& line : linesOf(reply.arguments().value(0)))
+        print(QStringLiteral("Not exported: ") + line + QLatin1Char('\n'));
+    return Done;
+}
+
+int importCalendar(Client& client, const QCommandLineParser& p, const QStringList& rest) {
+    if (rest.size() != 1)
+        return usageError(QStringLiteral("import takes one file"));
+    QVariantMap options;
+    options.insert(QStringLiteral("dry-run"), p.isSet(QStringLiteral("dry-run")));
+    options.insert(QStringLiteral("allow-actions"), p.isSet(QStringLiteral("allow-actions")));
+    const QDBusMessage reply =
+        client.call(RemindersInterfaceName, QStringLiteral("ImportCalendar"),
+                    {absolutePath(rest.front()), QVariant::fromValue(options)});
+    if (const int code = checked(reply); code != Done)
+        return code;
+    const QVariantList answer = reply.arguments();
+    CalendarImportReport report;
+    report.imported = answer.value(0).toInt();
+    report.updated = answer.value(1).toInt();
+    report.skipped = stdLines(linesOf(answer.value(2)));
+    report.notes = stdLines(linesOf(answer.value(3)));
+    print(QString::fromStdString(report.text()) + QLatin1Char('\n'));
+    return Done;
+}
+
+// The files handed to the program as the desktop opens them: it imports them and shows
+// what it did.
+int openFiles(Client& client, const QStringList& files) {
+    QStringList uris;
+    for (const QString& file : files) {
+        const QFileInfo info(absolutePath(file));
+        if (!info.isFile()) {
+            say(QStringLiteral("no such file: %1").arg(file));
+            return CalendarUnusable;
+        }
+        uris << QUrl::fromLocalFile(info.absoluteFilePath()).toString();
+    }
+    return checked(client.call(ApplicationInterfaceName, QStringLiteral("Open"),
+                               {uris, QVariant::fromValue(QVariantMap())}));
+}
+
 // --- the others -------------------------------------------------------------
 
 int remove(Client& client, const QStringList& numbers) {
@@ -433,22 +513,27 @@ int runCommand(const QCommandLineParser& p, const QString& version) {
     }
     QStringList rest = p.positionalArguments();
     const QString command = rest.isEmpty() ? QString() : rest.takeFirst();
-    // Options of add and list are refused elsewhere.
+    // Options of add, list and import are refused elsewhere.
     static const QStringList addOptions{
         QStringLiteral("at"),        QStringLiteral("in"),          QStringLiteral("weekdays"),
         QStringLiteral("monthly"),   QStringLiteral("after-start"), QStringLiteral("sound"),
         QStringLiteral("click"),     QStringLiteral("open"),        QStringLiteral("flash"),
         QStringLiteral("no-window"), QStringLiteral("power")};
     for (const QString& option : p.optionNames()) {
-        const bool fits = command == QLatin1String("add")    ? addOptions.contains(option)
-                          : command == QLatin1String("list") ? option == QLatin1String("json")
-                                                             : false;
+        const bool fits =
+            command == QLatin1String("add")    ? addOptions.contains(option)
+            : command == QLatin1String("list") ? option == QLatin1String("json")
+            : command == QLatin1String("import")
+                ? option == QLatin1String("dry-run") || option == QLatin1String("allow-actions")
+                : false;
         if (!fits)
             return usageError(QStringLiteral("%1 takes no option --%2").arg(command, option));
     }
     if (command == QLatin1String("autostart"))
         return autostart(rest);
-    if (command != QLatin1String("add") && command != QLatin1String("remove") && !rest.isEmpty())
+    static const QStringList withArguments{QStringLiteral("add"), QStringLiteral("remove"),
+                                           QStringLiteral("export"), QStringLiteral("import")};
+    if (!withArguments.contains(command) && !rest.isEmpty())
         return usageError(QStringLiteral("%1 takes no arguments").arg(command));
     Client client;
     if (!client.connected()) {
@@ -461,6 +546,10 @@ int runCommand(const QCommandLineParser& p, const QString& version) {
         return list(client, p.isSet(QStringLiteral("json")));
     if (command == QLatin1String("remove"))
         return remove(client, rest);
+    if (command == QLatin1String("export"))
+        return exportCalendar(client, rest);
+    if (command == QLatin1String("import"))
+        return importCalendar(client, p, rest);
     if (command == QLatin1String("show"))
         return checked(client.call(ApplicationInterfaceName, QStringLiteral("Activate"),
                                    {QVariant::fromValue(QVariantMap())}));
@@ -480,6 +569,24 @@ std::optional<int> runCommandLine(int argc, char** argv, const QString& version)
     if (first.empty())
         return std::nullopt;
     QCoreApplication app(argc, argv);
+    // Calendar files only, as the desktop entry hands them over.
+    if (isCalendarFile(first)) {
+        QStringList files;
+        int i = 1;
+        while (argv[i] != first)
+            ++i;
+        for (; i < argc; ++i)
+            files << QString::fromLocal8Bit(argv[i]);
+        if (!std::all_of(files.cbegin(), files.cend(),
+                         [](const QString& f) { return isCalendarFile(f.toStdString()); }))
+            return usageError(QStringLiteral("give calendar files (.ics) only"));
+        Client client;
+        if (!client.connected()) {
+            say(QStringLiteral("no session bus to reach the program through"));
+            return Unreachable;
+        }
+        return openFiles(client, files);
+    }
     if (!Commands.contains(first) && first != "--help" && first != "-h" && first != "--version" &&
         first != "-v")
         return usageError(QStringLiteral("unknown command %1").arg(QString::fromLocal8Bit(first)));
@@ -497,7 +604,7 @@ std::optional<int> runCommandLine(int argc, char** argv, const QString& version)
     valued("sound", "file");
     valued("open", "path");
     valued("power", "action");
-    for (const char* name : {"click", "flash", "no-window", "json"})
+    for (const char* name : {"click", "flash", "no-window", "json", "dry-run", "allow-actions"})
         flag({QLatin1String(name)});
     flag({QStringLiteral("help"), QStringLiteral("h")});
     flag({QStringLiteral("version"), QStringLiteral("v")});

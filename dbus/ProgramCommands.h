@@ -6,6 +6,8 @@
 #include "i18n/Texts.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class ProgramCommands {
 public:
@@ -19,6 +21,9 @@ public:
     virtual void exit() = 0;
     // An editor is open for reminder `number`: what is typed there must not be lost.
     virtual bool isBeingEdited(std::int32_t number) const = 0;
+    // Imports the calendar files, asking whether to take the actions a file asks for, and
+    // shows what was done in one window.
+    virtual void openCalendarFiles(const std::vector<std::string>& paths) = 0;
     // The texts of the language in use.
     virtual const Texts& texts() const = 0;
 };

@@ -1,11 +1,13 @@
 #include "dbus/RemindersInterface.h"
 
+#include "app/CalendarFiles.h"
 #include "app/Reminders.h"
 #include "core/ReminderRules.h"
 #include "dbus/ProgramCommands.h"
 #include "dbus/ReminderFields.h"
 
 #include <QDBusConnection>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -131,4 +133,68 @@ QList<ReminderEntry> RemindersInterface::List(const QDBusMessage& message) {
         entries.push_back({uint(row.number()), fieldsOf(row, now, zone, m_commands.texts())});
     }
     return entries;
+}
+
+bool RemindersInterface::absolute(const QString& path, const QDBusMessage& message) {
+    if (QFileInfo(path).isAbsolute())
+        return true;
+    fail(message, InvalidArgument, QStringLiteral("The path %1 is not absolute").arg(path));
+    return false;
+}
+
+namespace {
+
+QStringList listOf(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const std::string& line : lines)
+        list << QString::fromStdString(line);
+    return list;
+}
+
+} // namespace
+
+QStringList RemindersInterface::ExportCalendar(const QString& path, const QDBusMessage& message) {
+    if (!storeReady(message) || !absolute(path, message))
+        return {};
+    std::vector<std::string> skipped;
+    if (const Status status = CalendarFiles(m_reminders).exportTo(path.toStdString(), &skipped);
+        !status) {
+        fail(message, CalendarFile, QString::fromStdString(status.message()));
+        return {};
+    }
+    return listOf(skipped);
+}
+
+int RemindersInterface::ImportCalendar(const QString& path, const QVariantMap& options,
+                                       const QDBusMessage& message, int& updated,
+                                       QStringList& skipped, QStringList& notes) {
+    if (!storeReady(message) || !absolute(path, message))
+        return 0;
+    CalendarImportOptions taken;
+    taken.isBusy = [this](std::int32_t n) { return m_commands.isBeingEdited(n); };
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        bool* flag = it.key() == QLatin1String("dry-run")         ? &taken.dryRun
+                     : it.key() == QLatin1String("allow-actions") ? &taken.allowActions
+                                                                  : nullptr;
+        if (flag == nullptr) {
+            fail(message, InvalidArgument, QStringLiteral("There is no option %1").arg(it.key()));
+            return 0;
+        }
+        if (it.value().metaType() != QMetaType::fromType<bool>()) {
+            fail(message, InvalidArgument,
+                 QStringLiteral("The option %1 takes a boolean").arg(it.key()));
+            return 0;
+        }
+        *flag = it.value().toBool();
+    }
+    const CalendarImportReport report =
+        CalendarFiles(m_reminders).importFrom(path.toStdString(), taken);
+    if (!report.status) {
+        fail(message, CalendarFile, QString::fromStdString(report.status.message()));
+        return 0;
+    }
+    updated = report.updated;
+    skipped = listOf(report.skipped);
+    notes = listOf(report.notes);
+    return report.imported;
 }

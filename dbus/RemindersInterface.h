@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     static constexpr const char* StoreUnavailable =
         "org.chimewell.Reminders1.Error.StoreUnavailable";
     static constexpr const char* Busy = "org.chimewell.Reminders1.Error.Busy";
+    // A calendar file that cannot be read, parsed or written.
+    static constexpr const char* CalendarFile = "org.chimewell.Reminders1.Error.CalendarFile";
 
     // The reminders and the commands must outlive the interface.
     RemindersInterface(QObject* object, Reminders& reminders, ProgramCommands& commands,
@@ -41,6 +44,15 @@ public slots:
     QVariantMap Get(uint number, const QDBusMessage& message);
     void Remove(uint number, const QDBusMessage& message);
     QList<ReminderEntry> List(const QDBusMessage& message);
+    // Writes every reminder to the calendar file at the absolute `path`, replacing it whole;
+    // returns the reminders left out, each "label: reason".
+    QStringList ExportCalendar(const QString& path, const QDBusMessage& message);
+    // Imports the calendar file at the absolute `path`. Options: "dry-run" (b) only reports,
+    // "allow-actions" (b) takes the file's open-file and power actions, which are otherwise
+    // left out: nobody is asked over the bus. Returns the counts of reminders imported and
+    // updated, the skipped events and the notes, each "label: reason".
+    int ImportCalendar(const QString& path, const QVariantMap& options, const QDBusMessage& message,
+                       int& updated, QStringList& skipped, QStringList& notes);
 
 signals:
     void Changed(const QList<uint>& numbers);
@@ -56,6 +68,8 @@ private:
     // The number of a reminder that may be changed now, or -1 with the call answered: the
     // file must be usable, the reminder there and open in no editor.
     std::int32_t changeable(uint number, const QDBusMessage& message) const;
+    // False, with the call answered, unless `path` is absolute.
+    static bool absolute(const QString& path, const QDBusMessage& message);
 
     Reminders& m_reminders;
     ProgramCommands& m_commands;

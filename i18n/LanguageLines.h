@@ -58,6 +58,8 @@ enum class MainLine {
     CannotRestart = 60,
     ChangesNotSaved = 61,
     ExitAndLoseChanges = 62,
+    ImportActionsQuestion = 63,
+    CalendarImported = 64,
 };
 
 // [Editor]: the reminder editor.

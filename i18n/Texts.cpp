@@ -33,6 +33,8 @@ void Texts::loadMain(const LanguageSection<MainLine>& s) {
         {CannotRestart, &cannotRestart},
         {ChangesNotSaved, &changesNotSaved},
         {ExitAndLoseChanges, &exitAndLoseChanges},
+        {ImportActionsQuestion, &importActionsQuestion},
+        {CalendarImported, &calendarImported},
     };
     for (const auto& [line, text] : texts)
         s.assign(line, *text);

@@ -38,6 +38,10 @@ struct Texts {
     // Followed by the file's path and a colon, then the reason on a line of its own.
     std::string changesNotSaved = "The changes could not be saved to";
     std::string exitAndLoseChanges = "Exit and lose them?";
+    std::string importActionsQuestion =
+        "This file asks to open files or switch the computer off. Import these actions too?";
+    // %1 imported, %2 updated, %3 skipped.
+    std::string calendarImported = "Imported %1, updated %2, skipped %3";
 
     // Takes the texts that the main window's section ([Main]) holds; lines the section
     // lacks leave their texts as they are.

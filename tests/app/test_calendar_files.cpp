@@ -143,6 +143,17 @@ TEST_F(CalendarFilesTest, ActionsComeInOnlyWhenAllowedOrAnsweredYes) {
     EXPECT_TRUE(files->importFrom(Fixtures + "/chimewell-actions.ics", options).notes.empty());
 }
 
+TEST_F(CalendarFilesTest, AReminderOpenInAnEditorIsLeftAlone) {
+    ASSERT_EQ(files->importFrom(Fixtures + "/thunderbird.ics").imported, 3);
+    const std::int32_t standUp = reminders->all().at(0).number;
+    CalendarImportOptions options;
+    options.isBusy = [standUp](std::int32_t n) { return n == standUp; };
+    const CalendarImportReport again = files->importFrom(Fixtures + "/thunderbird.ics", options);
+    EXPECT_EQ(again.updated, 2);
+    EXPECT_THAT(again.skipped, ::testing::Contains("\"Team stand-up\": its reminder is open in an "
+                                                   "editor"));
+}
+
 TEST_F(CalendarFilesTest, AFileThatCannotBeReadChangesNothing) {
     const std::string bad = folder + "/bad.ics";
     {

@@ -387,3 +387,124 @@ TEST_F(DbusE2E, TheCommandLineStartsTheProgramThroughTheBus) {
     EXPECT_EQ(Run({CHIMLY_PATH, "quit"}).code, 0);
     EXPECT_TRUE(WaitUntil([&] { return !NameOwned(); }, 60s)) << "still running";
 }
+
+// Calendar files out and back in through the commands: a second program, on an empty table,
+// gets the same reminders; the bus refuses what it cannot take.
+TEST_F(DbusE2E, ExportThenImportIntoAnEmptyTableGivesTheSameReminders) {
+    InstallServiceFile();
+    for (const std::vector<std::string>& add : {
+             std::vector<std::string>{"add", "Tea", "--at", "2030-01-02 08:30", "--flash"},
+             {"add", "Walk", "--at", "18:05", "--weekdays", "sat,sun", "--no-window", "--flash"},
+             {"add", "Rent", "--at", "09:00", "--monthly", "30", "--click"},
+             {"add", "Backup", "--after-start", "15", "--open", "/bin/true"},
+         }) {
+        std::vector<std::string> argv{CHIMLY_PATH};
+        argv.insert(argv.end(), add.begin(), add.end());
+        const Outcome added = Run(argv);
+        ASSERT_EQ(added.code, 0) << added.output;
+    }
+    const Outcome before = Run({CHIMLY_PATH, "list"});
+    ASSERT_EQ(before.code, 0) << before.output;
+
+    // A relative path is made absolute by the command, never by the program.
+    const Outcome exported =
+        Run({"sh", "-c", "cd \"$1\" && exec \"$2\" export out.ics", "sh", home, CHIMLY_PATH});
+    EXPECT_EQ(exported.code, 0) << exported.output;
+    EXPECT_TRUE(Has(ReadAll(home + "/out.ics"), "BEGIN:VCALENDAR")) << exported.output;
+
+    EXPECT_EQ(Run({CHIMLY_PATH, "quit"}).code, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !NameOwned(); }, 60s)) << "still running";
+    fs::remove(dataFolder + "/things.mln");
+
+    const Outcome dryRun = Run({CHIMLY_PATH, "import", home + "/out.ics", "--dry-run"});
+    EXPECT_EQ(dryRun.code, 0) << dryRun.output;
+    EXPECT_TRUE(Has(dryRun.output, "Imported 4, updated 0, skipped 0")) << dryRun.output;
+    EXPECT_EQ(Run({CHIMLY_PATH, "list"}).output, "") << "a dry run changes nothing";
+    // The open action comes in only when allowed.
+    const Outcome imported = Run({CHIMLY_PATH, "import", home + "/out.ics"});
+    EXPECT_EQ(imported.code, 0) << imported.output;
+    EXPECT_TRUE(Has(imported.output, "Imported 4, updated 0, skipped 0\n")) << imported.output;
+    EXPECT_TRUE(Has(imported.output, "without opening a file")) << imported.output;
+    const Outcome again = Run({CHIMLY_PATH, "import", home + "/out.ics", "--allow-actions"});
+    EXPECT_EQ(again.output, "Imported 0, updated 4, skipped 0\n");
+    EXPECT_EQ(Run({CHIMLY_PATH, "list"}).output, before.output);
+    EXPECT_TRUE(Has(Run({CHIMLY_PATH, "list", "--json"}).output, "\"open\": \"/bin/true\""));
+
+    const std::string actions = CHIMEWELL_CALENDAR_FIXTURES "/chimewell-actions.ics";
+    const struct {
+        std::vector<std::string> argv; // a gdbus call on Reminders1 unless it names chimly
+        std::string answer;            // a part of the answer or of the error
+        int code = 0;                  // chimly's exit code
+    } refusals[] = {
+        {{"ImportCalendar", "out.ics", "{}"}, "InvalidArgument: The path out.ics is not absolute"},
+        {{"ExportCalendar", "out.ics"}, "InvalidArgument: The path out.ics is not absolute"},
+        {{"ImportCalendar", actions, "{'now': <true>}"}, "There is no option now"},
+        {{"ImportCalendar", actions, "{'dry-run': <'yes'>}"}, "dry-run takes a boolean"},
+        {{"ImportCalendar", actions, "{'dry-run': <true>}"}, "(2, 0, @as [], ["},
+        {{"ImportCalendar", home + "/none.ics", "{}"}, "Error.CalendarFile: Unable to read"},
+        {{"ExportCalendar", home + "/no/such/folder/out.ics"}, "Error.CalendarFile"},
+        {{CHIMLY_PATH, "import", home + "/none.ics"}, "Unable to read", 6},
+        {{CHIMLY_PATH, "import"}, "import takes one file", 1},
+        {{CHIMLY_PATH, "export", "--dry-run", "x.ics"}, "export takes no option --dry-run", 1},
+        {{CHIMLY_PATH, home + "/none.ics"}, "no such file", 6},
+        {{CHIMLY_PATH, actions, "list"}, "calendar files (.ics) only", 1},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.argv.front() + " " + c.argv.back());
+        const Outcome got =
+            c.argv.front() == CHIMLY_PATH
+                ? Run(c.argv)
+                : Gdbus(Reminders1, c.argv.front(), {c.argv.begin() + 1, c.argv.end()});
+        EXPECT_TRUE(Has(got.output, c.answer)) << got.output;
+        if (c.argv.front() == CHIMLY_PATH) {
+            EXPECT_EQ(got.code, c.code) << got.output;
+        }
+    }
+    const Outcome notCalendar = Gdbus(App, "Open", {"['file:///etc/hostname']", "{}"});
+    EXPECT_TRUE(Has(notCalendar.output, "opens only calendar files")) << notCalendar.output;
+    EXPECT_EQ(Run({CHIMLY_PATH, "list"}).output, before.output) << "nothing changed";
+}
+
+// The desktop opens a calendar file with the program named the default for text/calendar: the
+// command hands it to the program the bus starts, which asks about its actions and tells what
+// it imported. gio runs with the test's home, bus and display only.
+TEST_F(DbusE2E, ACalendarFileOpenedWithGioIsImportedAfterTheQuestion) {
+    InstallServiceFile();
+    fs::create_directories(home + "/data/applications");
+    {
+        std::ifstream in(CHIMEWELL_DESKTOP_ENTRY);
+        std::ofstream out(home + "/data/applications/" + Dest + ".desktop");
+        std::string line;
+        while (std::getline(in, line))
+            out << (line == "Exec=chimly %F" ? std::string("Exec=") + CHIMLY_PATH + " %F" : line)
+                << "\n";
+    }
+    std::ofstream(home + "/config/mimeapps.list")
+        << "[Default Applications]\ntext/calendar=" << Dest << ".desktop\n";
+    const std::string file = home + "/Backup and shutdown.ics";
+    fs::copy_file(CHIMEWELL_CALENDAR_FIXTURES "/chimewell-actions.ics", file);
+
+    // Nothing of the machine's desktop: no virtual file systems on the private bus, no other
+    // desktop's defaults.
+    env.insert(env.end(), {{"GIO_USE_VFS", "local"},
+                           {"GIO_USE_VOLUME_MONITOR", "unix"},
+                           {"XDG_CURRENT_DESKTOP", "X-Chimewell-Test"},
+                           {"XDG_DATA_DIRS", "/usr/share"},
+                           {"XDG_CONFIG_DIRS", home + "/no-config"}});
+    const Outcome handler = Run({"gio", "mime", "text/calendar"});
+    EXPECT_TRUE(Has(handler.output, ": " + Dest + ".desktop\n")) << handler.output;
+    const Outcome opened = Run({"gio", "open", file});
+    EXPECT_EQ(opened.code, 0) << opened.output;
+
+    const std::string question = WaitForWindow("^Question$");
+    ASSERT_FALSE(question.empty()) << "no question";
+    // "No" has the focus: Tab, then Space on "Yes".
+    Keys(question, {"Tab", "space"});
+    const std::string info = WaitForWindow("^Chimewell$");
+    ASSERT_FALSE(info.empty()) << "no information window";
+    const Outcome listed = Run({CHIMLY_PATH, "list", "--json"});
+    EXPECT_TRUE(Has(listed.output, "\"open\": \"/home/user/bin/backup.sh\"")) << listed.output;
+    EXPECT_TRUE(Has(listed.output, "\"power\": \"off\"")) << listed.output;
+    Keys(info, {"Return"});
+    EXPECT_TRUE(WaitUntil([&] { return Windows("^Chimewell$").empty(); }, 60s));
+}

@@ -135,6 +135,10 @@ TEST_F(InstallE2E, TheTreeHoldsTheProgramFolderTheLinkAndTheDesktopFiles) {
     EXPECT_EQ(EntryValue(entry, "Actions"),
               std::optional<std::string>("new-reminder;open-list;journal;sound-off;quit;"));
     EXPECT_TRUE(fs::exists(Installed("share/bash-completion/completions/chimly")));
+    // Calendar files open with the program: the files go to the command, which without any
+    // starts the program as before.
+    EXPECT_EQ(EntryValue(entry, "Exec"), std::optional<std::string>("chimly %F"));
+    EXPECT_EQ(EntryValue(entry, "MimeType"), std::optional<std::string>("text/calendar;"));
 }
 
 // A reminder due at start with the click: the click comes from share/chimewell/sounds/click.wav,

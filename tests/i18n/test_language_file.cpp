@@ -215,7 +215,7 @@ TEST_P(ShippedFile, HoldsEverySectionWithAllItsLines) {
             EXPECT_NE(s->line(static_cast<Line>(k))->find('['), 0u)
                 << name << " line " << k << " is a marker";
     };
-    check(MainLine::ExitAndLoseChanges);
+    check(MainLine::CalendarImported);
     check(EditorLine::NotFound);
     check(AlertLine::Edit);
     check(InfoLine::Title);
@@ -241,6 +241,8 @@ TEST(ShippedFile, TheEnglishFileGivesTheBuiltInSharedTexts) {
     EXPECT_EQ(fromFile.notFound, builtIn.notFound);
     EXPECT_EQ(fromFile.cannotPlaySound, builtIn.cannotPlaySound);
     EXPECT_EQ(fromFile.exitAndLoseChanges, builtIn.exitAndLoseChanges);
+    EXPECT_EQ(fromFile.importActionsQuestion, builtIn.importActionsQuestion);
+    EXPECT_EQ(fromFile.calendarImported, builtIn.calendarImported);
 }
 
 TEST(ShippedFile, TheRussianFileTranslatesTheLastMainTexts) {
@@ -250,6 +252,7 @@ TEST(ShippedFile, TheRussianFileTranslatesTheLastMainTexts) {
     EXPECT_EQ(texts.no, "Нет");
     EXPECT_EQ(texts.cannotPlaySound, "Не удаётся воспроизвести этот звуковой файл");
     EXPECT_EQ(texts.exitAndLoseChanges, "Выйти и потерять их?");
+    EXPECT_EQ(texts.calendarImported, "Импортировано: %1, обновлено: %2, пропущено: %3");
 }
 
 } // namespace

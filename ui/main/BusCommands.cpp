@@ -4,6 +4,7 @@
 #include "ui/controls/WindowList.h"
 #include "ui/editor/ReminderEditor.h"
 #include "ui/main/AppController.h"
+#include "ui/main/CalendarOpening.h"
 #include "ui/main/MainWindow.h"
 
 void BusCommands::openList() {
@@ -24,6 +25,11 @@ void BusCommands::soundOff() {
 
 void BusCommands::exit() {
     m_controller.exitAsked();
+}
+
+void BusCommands::openCalendarFiles(const std::vector<std::string>& paths) {
+    ::openCalendarFiles(m_controller.reminders(), paths, m_controller.texts(),
+                        [this](std::int32_t n) { return isBeingEdited(n); });
 }
 
 bool BusCommands::isBeingEdited(std::int32_t number) const {

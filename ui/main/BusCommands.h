@@ -18,6 +18,7 @@ public:
     void showJournal() override;
     void soundOff() override;
     void exit() override;
+    void openCalendarFiles(const std::vector<std::string>& paths) override;
     bool isBeingEdited(std::int32_t number) const override;
     const Texts& texts() const override;
 
