@@ -209,6 +209,14 @@ protected:
         ASSERT_TRUE(data.save(dataFolder + "/things.mln").ok());
     }
 
+    // The alerts the reminder file keeps as open or postponed (0 while it cannot be read).
+    std::size_t PendingAlertRows() const {
+        ReminderRepository data;
+        return data.load(dataFolder + "/things.mln").ok()
+                   ? data.sideTable(sideTableIndex(PendingAlertsTable)).size()
+                   : std::size_t{0};
+    }
+
     std::string home, dataFolder, clockFile;
     testsvc::Env env;
 };
@@ -833,6 +841,9 @@ TEST_F(ChimlyE2E, AfterAKillTheJournalListsWhatFellDueAfterTheLastAlert) {
             [&] { return ReadAll(ini).find("LastTime=2026-12-09T08:00:0") != std::string::npos; },
             60s))
             << ReadAll(ini);
+        // The open alert is in the reminder file before the kill; its save may come after
+        // the settings' write.
+        ASSERT_TRUE(WaitUntil([&] { return PendingAlertRows() == 1; }, 60s)) << PendingAlertRows();
         ::kill(first.pid(), SIGKILL);
         first.wait(60s);
     }
@@ -895,12 +906,6 @@ TEST_F(ChimlyE2E, AlertsOpenOrPostponedAtAKillAreListedOnceAtTheNextStart) {
     WriteThings({Daily("tea", 8, 0), Daily("walk", 8, 0), Daily("post", 8, 0)});
     std::ofstream(dataFolder + "/Chimly.ini") << "[Settings]\nMissed=0\n";
     const testsvc::Controls ui(ATSPI_CONTROL, a11y.env());
-    const auto pendingRows = [&] {
-        ReminderRepository data;
-        return data.load(dataFolder + "/things.mln").ok()
-                   ? data.sideTable(sideTableIndex(PendingAlertsTable)).size()
-                   : std::size_t{0};
-    };
     {
         ChildProcess first;
         StartWithSteppedClock(first, {2026, 12, 9, 7, 59, 50, 0});
@@ -917,7 +922,7 @@ TEST_F(ChimlyE2E, AlertsOpenOrPostponedAtAKillAreListedOnceAtTheNextStart) {
                 return false;
             },
             60s));
-        ASSERT_TRUE(WaitUntil([&] { return pendingRows() == 2; }, 60s)) << pendingRows();
+        ASSERT_TRUE(WaitUntil([&] { return PendingAlertRows() == 2; }, 60s)) << PendingAlertRows();
         ::kill(first.pid(), SIGKILL);
         first.wait(60s);
     }
