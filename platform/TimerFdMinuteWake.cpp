@@ -37,15 +37,23 @@ void TimerFdMinuteWake::arm() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     itimerspec at{};
-    at.it_value.tv_sec = (now.tv_sec / 60 + 1) * 60;
+    m_armedMinute = now.tv_sec / 60;
+    at.it_value.tv_sec = (m_armedMinute + 1) * 60;
     timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &at, nullptr);
 }
 
 void TimerFdMinuteWake::expired() {
     std::uint64_t expirations = 0;
     // ECANCELED: the clock was set. EAGAIN: nothing expired after all; the timer stays.
-    if (::read(m_fd, &expirations, sizeof expirations) < 0 && errno == EAGAIN)
+    const int error = ::read(m_fd, &expirations, sizeof expirations) < 0 ? errno : 0;
+    if (error == EAGAIN)
         return;
+    const bool clockSet = error == ECANCELED;
+    // A setting that leaves the clock in the minute it read when armed changes nothing the
+    // receiver compares; virtual machines correct their clocks many times a second.
+    const std::int64_t before = m_armedMinute;
     arm();
+    if (clockSet && m_armedMinute == before)
+        return;
     emit woke();
 }
