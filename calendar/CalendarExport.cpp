@@ -10,6 +10,9 @@ namespace {
 
 using namespace std::chrono;
 
+// The latest year libical writes a time in.
+constexpr int LatestWrittenYear = 3000;
+
 icaltimetype icalTime(Moment m) {
     const CalendarTime c = calendarTime(m);
     icaltimetype t = icaltime_null_time();
@@ -181,6 +184,12 @@ CalendarExport exportCalendar(const std::vector<CalendarEntry>& entries, const C
                           c.hour, c.minute, c.second);
             addOwn(e, ownProperty::Time, time);
         } else if (r.kind == ScheduleKind::Once) {
+            // libical writes a later time as zeros, which no program reads back.
+            if (calendarTime(r.moment).year > LatestWrittenYear) {
+                result.skipped.push_back("\"" + r.message + "\": its time lies after the year " +
+                                         std::to_string(LatestWrittenYear));
+                continue;
+            }
             icalcomponent_add_property(e, localStart(r.moment, zone.name));
         } else {
             icalrecurrencetype rule;
