@@ -223,6 +223,8 @@ void Reminders::written(const std::shared_ptr<PendingSave>& save, const Status& 
     // What changed while this save ran.
     if (m_repository.hasUnsavedChanges())
         this->save();
+    else
+        emit everythingSaved();
 }
 
 void Reminders::saveFailedWith(const Status& status) {

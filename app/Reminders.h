@@ -92,6 +92,11 @@ public:
     // False when the file's content could not be read: nothing may change then.
     bool fileWritable() const { return m_repository.fileWritable(); }
     bool hasUnsavedChanges() const { return m_repository.hasUnsavedChanges(); }
+    // Nothing waits to be written: no save runs and no change waits for one (or the file is
+    // not to be written).
+    bool allSaved() const {
+        return !isLoaded() || !fileWritable() || (!m_saving && !hasUnsavedChanges());
+    }
     // Why the last save failed, as the store put it; empty after a good one.
     const QString& lastSaveFailure() const { return m_lastSaveFailure; }
     const ReminderRepository& repository() const { return m_repository; }
@@ -108,6 +113,8 @@ signals:
     void changed(const std::vector<std::int32_t>& numbers);
     // A save failed: said once until a save succeeds, and for every save of flush().
     void saveFailed(const QString& error);
+    // A save succeeded and left nothing to write: the file holds every change.
+    void everythingSaved();
 
 private:
     void read(ReminderFileRead read);

@@ -841,8 +841,7 @@ TEST_F(ChimlyE2E, AfterAKillTheJournalListsWhatFellDueAfterTheLastAlert) {
             [&] { return ReadAll(ini).find("LastTime=2026-12-09T08:00:0") != std::string::npos; },
             60s))
             << ReadAll(ini);
-        // The open alert is in the reminder file before the kill; its save may come after
-        // the settings' write.
+        // The open alert is in the reminder file by then: the settings' write waits for it.
         ASSERT_TRUE(WaitUntil([&] { return PendingAlertRows() == 1; }, 60s)) << PendingAlertRows();
         ::kill(first.pid(), SIGKILL);
         first.wait(60s);

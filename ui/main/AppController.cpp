@@ -58,6 +58,7 @@ AppController::AppController(const Clock& clock, PlatformServices services,
     connect(m_reminders, &Reminders::loadFailed, this, &AppController::remindersNotRead);
     connect(m_reminders, &Reminders::changed, this, &AppController::remindersChanged);
     connect(m_reminders, &Reminders::saveFailed, this, &AppController::saveFailed);
+    connect(m_reminders, &Reminders::everythingSaved, this, &AppController::remindersSaved);
 
     // An alert window is kept in the reminder file from its opening until it is answered.
     m_pendingAlerts = std::make_unique<PendingAlerts>(*m_reminders, m_missedJournal);
@@ -431,6 +432,23 @@ void AppController::writeSettings(const ClockReading& lastTime, Reporting report
 void AppController::noteShown() {
     // A scan hands its reminders out one by one: its moment is written once.
     const std::optional<ClockReading>& scan = m_engine->lastScan();
-    if (scan && m_settings->lastTimeWritten() != scan->utc)
-        writeSettings(*scan, Reporting::Window);
+    if (!scan || m_settings->lastTimeWritten() == scan->utc)
+        return;
+    // The alert windows the scan opened go into the reminder file first: a run killed
+    // between the two writes would otherwise end after their minute without them.
+    if (!m_reminders->allSaved()) {
+        m_lastTimeAfterSave = *scan;
+        return;
+    }
+    writeSettings(*scan, Reporting::Window);
+}
+
+void AppController::remindersSaved() {
+    if (!m_lastTimeAfterSave)
+        return;
+    const ClockReading scan = *std::exchange(m_lastTimeAfterSave, std::nullopt);
+    // A later end (a sleep's) may have been written meanwhile.
+    const std::optional<UtcInstant> written = m_settings->lastTimeWritten();
+    if (!written || *written < scan.utc)
+        writeSettings(scan, Reporting::Window);
 }

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class AlertPresenter;
@@ -120,8 +121,10 @@ private:
     // windows have handed on included. A failure while running is shown once per run.
     void writeSettings(const ClockReading& lastTime, Reporting reporting);
     // A reminder was handed out or the journal filled: the scan's moment is written, once
-    // per scan.
+    // per scan, once the reminder file holds what the scan changed.
     void noteShown();
+    // The reminder file holds every change: a scan's moment waiting for it is written.
+    void remindersSaved();
     // Makes `path` the language file in use: the main window, the tray and the shared
     // texts take its main section at once (a file without one changes nothing there),
     // and the openers of the other windows their sections, for the windows opened from now
@@ -149,6 +152,8 @@ private:
     Settings* m_settings = nullptr;
     std::string m_reminderFilePath;
     Moment m_programStart = DayCountEpoch;
+    // The moment of a scan that waits for the reminder file to be written.
+    std::optional<ClockReading> m_lastTimeAfterSave;
     std::unique_ptr<ReminderEditors> m_editors;
     ReminderEngine* m_engine;
     TrayController* m_tray;

@@ -87,8 +87,11 @@ struct MainWindowTest : ::testing::Test {
         setErrorMessageRecorderForTests(nullptr);
         setExecutablePathForTests("");
     }
-    std::unique_ptr<AppController> Started(std::unique_ptr<MinuteWake> wake = createMinuteWake()) {
-        auto app = std::make_unique<AppController>(clock, platform.services(), std::move(wake));
+    std::unique_ptr<AppController>
+    Started(std::unique_ptr<MinuteWake> wake = createMinuteWake(),
+            std::unique_ptr<ReminderStore> store = makeSqliteReminderStore()) {
+        auto app = std::make_unique<AppController>(clock, platform.services(), std::move(wake),
+                                                   std::move(store));
         app->loadReminders();
         app->reminders().waitForFile();
         return app;

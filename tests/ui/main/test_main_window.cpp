@@ -317,7 +317,8 @@ TEST_F(MainWindowTest, TheMainWindowsPlacementIsWrittenAsItIsAtEachWrite) {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return WindowList<AlertWindow>::find(number) != nullptr; }));
         const WindowPlacement moved = window->placement();
-        EXPECT_EQ(SettingsInteger(ini, "PosX"), moved.left);
+        // Written once the open alert is in the reminder file.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return SettingsInteger(ini, "PosX") == moved.left; }));
         EXPECT_EQ(SettingsInteger(ini, "PosY"), moved.top);
         EXPECT_EQ(SettingsInteger(ini, "Width"), moved.width);
         EXPECT_EQ(SettingsInteger(ini, "Height"), moved.height);

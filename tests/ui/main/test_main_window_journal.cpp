@@ -1,5 +1,8 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
+#include <semaphore>
+#include <tuple>
+
 namespace {
 
 // Saves a reminder due every day at hour:minute with an alert; returns its number.
@@ -193,7 +196,8 @@ TEST_F(JournalTest, AKilledRunEndsWhereItLastShowedSomething) {
     clock.set(now + std::chrono::minutes(1) + std::chrono::milliseconds(2500));
     wake->wake();
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowList<AlertWindow>::find(1) != nullptr; }));
-    EXPECT_EQ(LastTimeIn(ini), "2026-12-09T10:01:02+00:00"); // the scan that alerted
+    // The scan that alerted, once the open alert is in the reminder file.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LastTimeIn(ini) == "2026-12-09T10:01:02+00:00"; }));
 
     // Asleep until 12:30:05: the journal fills with what the sleep skipped.
     clock.setWallClock(UtcInstant{makeMoment(2026, 12, 9, 12, 30, 5).time_since_epoch()});
@@ -223,6 +227,40 @@ TEST_F(JournalTest, AKilledRunEndsWhereItLastShowedSomething) {
     delete WindowList<JournalWindow>::first();
     auto third = Started();
     EXPECT_TRUE(JournalMessages().empty());
+}
+
+// The end of the run moves past an alert's minute only once the open alert is in the
+// reminder file: a kill between the two writes must not lose it from the next journal.
+TEST_F(JournalTest, TheRunsEndMovesPastAnAlertOnlyOnceTheAlertIsInTheFile) {
+    const std::string ini = dataFolder + "/Chimly.ini";
+    auto wakeOwned = std::make_unique<FakeMinuteWake>();
+    FakeMinuteWake* wake = wakeOwned.get();
+    auto store = std::make_unique<SqliteReminderStore>();
+    std::atomic<bool> hold = false;
+    std::atomic<bool> held = false;
+    std::binary_semaphore release(0);
+    store->setStepHookForTests([&](SqliteReminderStore::SaveStep step, const std::string&) {
+        if (step == SqliteReminderStore::SaveStep::Commit && hold.exchange(false)) {
+            held = true;
+            // Not for ever: a failing test still ends.
+            std::ignore = release.try_acquire_for(std::chrono::seconds(30));
+        }
+        return true;
+    });
+    auto app = Started(std::move(wakeOwned), std::move(store));
+    SaveDaily(*app, "tea", 10, 1);
+    ASSERT_TRUE(app->reminders().waitForFile());
+
+    hold = true;
+    clock.set(now + std::chrono::minutes(1) + std::chrono::milliseconds(2500));
+    wake->wake();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowList<AlertWindow>::find(1) && held; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LastTimeIn(ini), "2026-12-09T10:00:00+00:00"); // still the start
+    release.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LastTimeIn(ini) == "2026-12-09T10:01:02+00:00"; }));
+    EXPECT_EQ(app->reminders().pendingAlerts().size(), 1u);
+    app->closeOtherWindows();
 }
 
 // The journal window hands its placement to the controller as it closes; the next journal
