@@ -103,6 +103,9 @@ std::string ReminderRow::asText(Col c) const {
     }
 }
 
+// Every reminder of the file is held as a row: 80 bytes and its texts' block.
+static_assert(sizeof(void*) != 8 || sizeof(ReminderRow) <= 80);
+
 ReminderRow::ReminderRow(const ReminderRow& other)
     : m_reals(other.m_reals), m_ints(other.m_ints), m_nulls(other.m_nulls), m_words(other.m_words),
       m_textLength(other.m_textLength) {
