@@ -36,7 +36,8 @@ int PendingAlerts::carryOver(const Clock& clock) {
     std::vector<MissedOccurrence> alerts;
     for (const Found& f : found)
         alerts.push_back({f.number, zone.toLocal(f.due),
-                          m_reminders.repository().findRow(f.number)->message(), true});
+                          std::string(m_reminders.repository().findRow(f.number)->message()),
+                          true});
     m_journal.carryOver(alerts);
     int listed = 0;
     for (const MissedOccurrence& e : m_journal.entries()) {

@@ -18,8 +18,8 @@ int MissedJournal::build(const ReminderTable& table, Moment lastRun, Moment prog
             continue;
         const Moment p = zone.reached(rowPreviousOccurrence(row, now));
         if (p > lastRun && p <= programStart)
-            found.push_back(
-                {{row.integer(Col::N), p, row.text(Col::Comment)}, !row.isNull(Col::N)});
+            found.push_back({{row.integer(Col::N), p, std::string(row.text(Col::Comment))},
+                             !row.isNull(Col::N)});
     }
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         if (a.entry.number != b.entry.number)
@@ -75,10 +75,10 @@ bool MissedJournal::follow(const ReminderTable& table) {
     if (m_entries.empty())
         return false;
     // The first row in stored order with a number is that reminder.
-    std::unordered_map<std::int32_t, const std::string*> messages;
+    std::unordered_map<std::int32_t, std::string_view> messages;
     for (std::size_t i = 0; i < table.count(); ++i) {
         const ReminderRow& row = table.rowAt(i);
-        messages.try_emplace(row.integer(Col::N), &row.text(Col::Comment));
+        messages.try_emplace(row.integer(Col::N), row.text(Col::Comment));
     }
     bool changed = false;
     std::erase_if(m_entries, [&](MissedOccurrence& e) {
@@ -87,8 +87,8 @@ bool MissedJournal::follow(const ReminderTable& table) {
             changed = true;
             return true;
         }
-        if (e.message != *it->second) {
-            e.message = *it->second;
+        if (e.message != it->second) {
+            e.message = it->second;
             changed = true;
         }
         return false;

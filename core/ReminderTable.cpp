@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -14,30 +17,44 @@ using T = ColumnType;
 constexpr std::array<ColumnDef, ColumnCount> Definitions = {{
     {"N", "N", T::Int32, 0, 0},
     {"DATA", "Data", T::Real, 0, 0},
-    {"DATEORDAY", "DateOrDay", T::Word, 1, 0},
-    {"MON", "mon", T::Word, 2, 0},
-    {"TUE", "tue", T::Word, 3, 0},
-    {"WED", "wed", T::Word, 4, 0},
-    {"THU", "thu", T::Word, 5, 0},
-    {"FRI", "fri", T::Word, 6, 0},
-    {"SAT", "sat", T::Word, 7, 0},
-    {"SUN", "sun", T::Word, 8, 0},
-    {"MESSSHOW", "MessShow", T::Word, 9, 0},
-    {"ANIM", "Anim", T::Word, 10, 0},
-    {"SOUND", "Sound", T::Word, 11, 0},
-    {"HINT", "Hint", T::Word, 12, 0},
-    {"RUNPROG", "RunProg", T::Word, 13, 0},
+    {"DATEORDAY", "DateOrDay", T::Word, 0, 0},
+    {"MON", "mon", T::Word, 1, 0},
+    {"TUE", "tue", T::Word, 2, 0},
+    {"WED", "wed", T::Word, 3, 0},
+    {"THU", "thu", T::Word, 4, 0},
+    {"FRI", "fri", T::Word, 5, 0},
+    {"SAT", "sat", T::Word, 6, 0},
+    {"SUN", "sun", T::Word, 7, 0},
+    {"MESSSHOW", "MessShow", T::Word, 8, 0},
+    {"ANIM", "Anim", T::Word, 9, 0},
+    {"SOUND", "Sound", T::Word, 10, 0},
+    {"HINT", "Hint", T::Word, 11, 0},
+    {"RUNPROG", "RunProg", T::Word, 12, 0},
     {"COMMENT", "Comment", T::Text, 0, MaxMessageLength},
     {"SPATH", "SPath", T::Text, 1, MaxPathLength},
-    {"WSOUND", "WSound", T::Word, 14, 0},
-    {"EMONTH", "emonth", T::Word, 15, 0},
+    {"WSOUND", "WSound", T::Word, 13, 0},
+    {"EMONTH", "emonth", T::Word, 14, 0},
     {"PPATH", "PPath", T::Text, 2, MaxPathLength},
-    {"afterStart", "afterStart", T::Word, 16, 0},
-    {"MinutesAfterStart", "MinutesAfterStart", T::Int32, 17, 0},
+    {"afterStart", "afterStart", T::Word, 15, 0},
+    {"MinutesAfterStart", "MinutesAfterStart", T::Int32, 1, 0},
     {"CrDate", "CrDate", T::Real, 1, 0},
-    {"Special", "Special", T::Word, 18, 0},
-    {"Shutdown", "Shutdown", T::Word, 19, 0},
+    {"Special", "Special", T::Word, 16, 0},
+    {"Shutdown", "Shutdown", T::Word, 17, 0},
 }};
+
+// Every slot of every type is used once.
+constexpr bool slotsFit() {
+    int used[4] = {};
+    const int limit[4] = {Int32Slots, WordSlots, RealSlots, TextSlots};
+    for (const ColumnDef& d : Definitions) {
+        const int t = static_cast<int>(d.type);
+        if (d.slot != used[t]++ || d.slot >= limit[t])
+            return false;
+    }
+    return used[0] == Int32Slots && used[1] == WordSlots && used[2] == RealSlots &&
+           used[3] == TextSlots;
+}
+static_assert(slotsFit());
 
 constexpr Col DayColumns[7] = {Col::Mon, Col::Tue, Col::Wed, Col::Thu,
                                Col::Fri, Col::Sat, Col::Sun};
@@ -75,7 +92,7 @@ std::string ReminderRow::asText(Col c) const {
         return {};
     switch (column(c).type) {
     case ColumnType::Text:
-        return text(c);
+        return std::string(text(c));
     case ColumnType::Real: {
         char buf[40];
         std::snprintf(buf, sizeof buf, "%.17g", real(c));
@@ -84,6 +101,100 @@ std::string ReminderRow::asText(Col c) const {
     default:
         return std::to_string(integer(c));
     }
+}
+
+// Every reminder of the file is held as a row: 80 bytes and its texts' block.
+static_assert(sizeof(void*) != 8 || sizeof(ReminderRow) <= 80);
+
+ReminderRow::ReminderRow(const ReminderRow& other)
+    : m_reals(other.m_reals), m_ints(other.m_ints), m_nulls(other.m_nulls), m_words(other.m_words),
+      m_textLength(other.m_textLength) {
+    if (other.m_text) {
+        m_text = std::make_unique_for_overwrite<char[]>(textBytes());
+        std::memcpy(m_text.get(), other.m_text.get(), textBytes());
+    }
+}
+
+ReminderRow& ReminderRow::operator=(const ReminderRow& other) {
+    if (this != &other)
+        *this = ReminderRow(other);
+    return *this;
+}
+
+ReminderRow::ReminderRow(ReminderRow&& other) noexcept
+    : m_text(std::move(other.m_text)), m_reals(other.m_reals), m_ints(other.m_ints),
+      m_nulls(other.m_nulls), m_words(other.m_words),
+      m_textLength(std::exchange(other.m_textLength, {})) {
+}
+
+ReminderRow& ReminderRow::operator=(ReminderRow&& other) noexcept {
+    if (this != &other) {
+        m_text = std::move(other.m_text);
+        m_reals = other.m_reals;
+        m_ints = other.m_ints;
+        m_nulls = other.m_nulls;
+        m_words = other.m_words;
+        m_textLength = std::exchange(other.m_textLength, {});
+    }
+    return *this;
+}
+
+bool ReminderRow::operator==(const ReminderRow& other) const {
+    return m_nulls == other.m_nulls && m_ints == other.m_ints && m_words == other.m_words &&
+           m_reals == other.m_reals && m_textLength == other.m_textLength &&
+           (textBytes() == 0 || std::memcmp(m_text.get(), other.m_text.get(), textBytes()) == 0);
+}
+
+void ReminderRow::setNull(Col c) {
+    const ColumnDef& def = column(c);
+    switch (def.type) {
+    case ColumnType::Int32:
+        m_ints[def.slot] = 0;
+        break;
+    case ColumnType::Word:
+        m_words[def.slot] = 0;
+        break;
+    case ColumnType::Real:
+        m_reals[def.slot] = 0.0;
+        break;
+    case ColumnType::Text:
+        replaceText(def.slot, {});
+        break;
+    }
+    m_nulls |= 1u << static_cast<int>(c);
+}
+
+std::string_view ReminderRow::textAt(int slot) const {
+    const std::size_t length = m_textLength[slot];
+    // Never a null pointer, even for an empty text: SQLite binds that as NULL.
+    if (length == 0)
+        return std::string_view("", 0);
+    std::size_t offset = 0;
+    for (int i = 0; i < slot; ++i)
+        offset += m_textLength[i];
+    return {m_text.get() + offset, length};
+}
+
+void ReminderRow::replaceText(int slot, std::string_view v) {
+    if (v.size() > std::numeric_limits<std::uint16_t>::max())
+        throw std::length_error("a reminder's text of more than 65535 bytes");
+    std::array<std::uint16_t, TextSlots> lengths = m_textLength;
+    lengths[slot] = static_cast<std::uint16_t>(v.size());
+    const std::size_t total = std::size_t{lengths[0]} + lengths[1] + lengths[2];
+    std::unique_ptr<char[]> block;
+    if (total > 0) {
+        // v may lie in the old block, which goes only after the copy.
+        block = std::make_unique_for_overwrite<char[]>(total);
+        char* out = block.get();
+        for (int i = 0; i < TextSlots; ++i) {
+            const std::string_view piece = i == slot ? v : textAt(i);
+            if (!piece.empty())
+                std::memcpy(out, piece.data(), piece.size());
+            out += piece.size();
+        }
+    }
+    m_text = std::move(block);
+    m_textLength = lengths;
 }
 
 WeekDays ReminderRow::weekDays() const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,27 +58,54 @@ const std::array<ColumnDef, ColumnCount>& columns();
 // Looks a column up by name without regard to case (stored name or name in use).
 std::optional<Col> columnByName(std::string_view name);
 
-constexpr int IntSlots = 20;
+constexpr int Int32Slots = 2;
+constexpr int WordSlots = 18;
+constexpr int RealSlots = 2;
+constexpr int TextSlots = 3;
 
 // One stored row. Every column may be null. Date columns hold the stored day count
 // itself, so that a file read and written back is unchanged to the last bit.
+//
+// The row is kept small, as the program holds every reminder of the file: each column in
+// storage of its own width, and the three texts one after another in one heap block (none
+// when they are all empty), each at most 65535 bytes (the columns hold far fewer
+// characters). A null column holds no value: setNull() clears it.
 class ReminderRow {
 public:
-    bool isNull(Col c) const { return (m_nulls >> static_cast<int>(c)) & 1u; }
-    void setNull(Col c) { m_nulls |= 1u << static_cast<int>(c); }
+    ReminderRow() = default;
+    ReminderRow(const ReminderRow& other);
+    ReminderRow& operator=(const ReminderRow& other);
+    ReminderRow(ReminderRow&& other) noexcept;
+    ReminderRow& operator=(ReminderRow&& other) noexcept;
+    ~ReminderRow() = default;
 
-    std::int32_t integer(Col c) const { return isNull(c) ? 0 : m_ints[column(c).slot]; }
+    bool isNull(Col c) const { return (m_nulls >> static_cast<int>(c)) & 1u; }
+    void setNull(Col c);
+
+    // An integer or 16-bit column's value; 0 for null.
+    std::int32_t integer(Col c) const {
+        if (isNull(c))
+            return 0;
+        const ColumnDef& def = column(c);
+        return def.type == ColumnType::Word ? m_words[def.slot] : m_ints[def.slot];
+    }
     double real(Col c) const { return isNull(c) ? 0.0 : m_reals[column(c).slot]; }
-    const std::string& text(Col c) const { return m_texts[column(c).slot]; }
+    // A text column's value; empty for null. The view lasts until the row changes or goes.
+    std::string_view text(Col c) const { return textAt(column(c).slot); }
     // A 16-bit column's value; 0 for null.
     std::uint16_t word(Col c) const { return static_cast<std::uint16_t>(integer(c)); }
     // A flag is true only when it holds exactly 1.
-    bool flag(Col c) const { return !isNull(c) && m_ints[column(c).slot] == 1; }
+    bool flag(Col c) const { return integer(c) == 1; }
     // A date column's value as a moment; DayCountEpoch for null.
     Moment moment(Col c) const { return fromDayCount(real(c)); }
 
+    // A 16-bit column keeps the low 16 bits of v (its stored values lie in 0..65535).
     void setInteger(Col c, std::int32_t v) {
-        m_ints[column(c).slot] = v;
+        const ColumnDef& def = column(c);
+        if (def.type == ColumnType::Word)
+            m_words[def.slot] = static_cast<std::uint16_t>(v);
+        else
+            m_ints[def.slot] = v;
         clearNull(c);
     }
     void setReal(Col c, double v) {
@@ -85,8 +113,9 @@ public:
         clearNull(c);
     }
     void setMoment(Col c, Moment m) { setReal(c, toDayCount(m)); }
-    void setText(Col c, std::string v) {
-        m_texts[column(c).slot] = std::move(v);
+    // Throws std::length_error for a text of more than 65535 bytes.
+    void setText(Col c, std::string_view v) {
+        replaceText(column(c).slot, v);
         clearNull(c);
     }
     // The field's value as text; empty for null.
@@ -100,9 +129,9 @@ public:
     ScheduleKind kind() const { return static_cast<ScheduleKind>(word(Col::DateOrDay)); }
     std::uint16_t monthDay() const { return word(Col::EMonth); }
     WeekDays weekDays() const;
-    const std::string& message() const { return text(Col::Comment); }
-    const std::string& soundPath() const { return text(Col::SPath); }
-    const std::string& openPath() const { return text(Col::PPath); }
+    std::string_view message() const { return text(Col::Comment); }
+    std::string_view soundPath() const { return text(Col::SPath); }
+    std::string_view openPath() const { return text(Col::PPath); }
     bool showAlert() const { return flag(Col::MessShow); }
     bool flashTray() const { return flag(Col::Anim); }
     bool playSound() const { return flag(Col::Sound); }
@@ -125,15 +154,23 @@ public:
     // fields (the hint) keep their values.
     void setFields(const Reminder& reminder);
 
-    bool operator==(const ReminderRow&) const = default;
+    bool operator==(const ReminderRow& other) const;
 
 private:
     void clearNull(Col c) { m_nulls &= ~(1u << static_cast<int>(c)); }
+    std::size_t textBytes() const {
+        return std::size_t{m_textLength[0]} + m_textLength[1] + m_textLength[2];
+    }
+    std::string_view textAt(int slot) const;
+    void replaceText(int slot, std::string_view v);
 
-    std::array<std::int32_t, IntSlots> m_ints{};
-    std::array<double, 2> m_reals{};
-    std::array<std::string, 3> m_texts{};
+    // The texts in slot order, without terminators; null when they are all empty.
+    std::unique_ptr<char[]> m_text;
+    std::array<double, RealSlots> m_reals{};
+    std::array<std::int32_t, Int32Slots> m_ints{};
     std::uint32_t m_nulls = (1u << ColumnCount) - 1; // a new row is all null
+    std::array<std::uint16_t, WordSlots> m_words{};
+    std::array<std::uint16_t, TextSlots> m_textLength{};
 };
 
 // The row as a record (flags true only for the value 1).
@@ -150,6 +187,8 @@ public:
     std::size_t count() const { return m_rows.size(); }
     const ReminderRow& rowAt(std::size_t storedIndex) const { return m_rows[storedIndex].row; }
     RowId idAt(std::size_t storedIndex) const { return m_rows[storedIndex].id; }
+    // The id the next inserted row gets; every id handed out later is at least this.
+    RowId nextId() const { return m_nextId; }
     const ReminderRow* find(RowId id) const;
     std::optional<std::size_t> indexOf(RowId id) const;
 

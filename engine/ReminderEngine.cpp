@@ -46,7 +46,7 @@ void ReminderEngine::reportGap(const ClockReading& previous, const ScanWindow& w
     for (const DueOccurrence& s :
          skippedOccurrences(table, previous.utc, window.from, zone, m_delivered)) {
         const ReminderRow& row = table.rowAt(s.storedIndex);
-        found.push_back({row.number(), s.reached, row.message()});
+        found.push_back({row.number(), s.reached, std::string(row.message())});
     }
     if (!found.empty())
         emit skipped(found, previous.local, now.local);

@@ -431,7 +431,8 @@ std::vector<std::string> Messages(const std::string& path) {
     if (!read)
         return {"not read: " + read.error};
     for (const ReminderRow& row : rows)
-        out.push_back(std::to_string(row.integer(Col::N)) + " " + row.text(Col::Comment));
+        out.push_back(std::to_string(row.integer(Col::N)) + " " +
+                      std::string(row.text(Col::Comment)));
     return out;
 }
 

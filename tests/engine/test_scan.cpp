@@ -653,7 +653,7 @@ TEST_F(ScanTest, TheIndexedScanAgreesWithAWalkOverEveryRow) {
                 continue;
             if (!row.isAfterStart())
                 seen.add(row, due->instant);
-            expected.push_back(row.message());
+            expected.emplace_back(row.message());
         }
     };
     int number = 400;

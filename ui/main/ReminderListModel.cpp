@@ -77,7 +77,8 @@ QVariant ReminderListModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (index.column()) {
     case MessageColumn:
-        return QString::fromStdString(row->message());
+        return QString::fromUtf8(row->message().data(),
+                                 static_cast<qsizetype>(row->message().size()));
     case DescriptionColumn:
         return QString::fromStdString(rowDescription(*row, m_texts));
     case NextTimeColumn:

@@ -374,7 +374,7 @@ TEST_F(ListTest, ViewKeepsTheCurrentReminderAcrossChanges) {
     // The core keeps its stored order whatever the view shows.
     std::vector<std::string> stored;
     for (std::size_t i = 0; i < data.table().count(); ++i)
-        stored.push_back(data.table().rowAt(i).text(Col::Comment));
+        stored.emplace_back(data.table().rowAt(i).text(Col::Comment));
     EXPECT_EQ(stored, (std::vector<std::string>{"alpha", "gamma", "Aardvark"}));
 }
 
