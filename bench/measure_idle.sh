@@ -53,6 +53,9 @@ def table(name, rows):
     db = sqlite3.connect("%s/%s.mln" % (work, name))
     db.execute("CREATE TABLE things (%s)" % ", ".join('"%s" %s' % (c, kind(c)) for c in cols))
     db.executemany("INSERT INTO things VALUES (%s)" % ",".join("?" * len(cols)), rows)
+    # The indexes a reminder file has (a save finds its rows by N).
+    db.execute('CREATE INDEX "iThingsText" ON things ("COMMENT")')
+    db.execute('CREATE INDEX "iN" ON things ("N")')
     db.commit()
 def spread(n):
     # Every reminder at least two hours from now, so that none falls due while measured.
@@ -210,7 +213,7 @@ for i in "${programs_flashed[@]}"; do
     bus=$(head -1 "$dir/bus")
     DBUS_SESSION_BUS_ADDRESS=$bus "$sni" >"$dir/host" 2>&1 &
     pids+=($!)
-    until grep -q ready "$dir/host"; do sleep 0.02; done
+    until grep -q ready "$dir/host" 2>/dev/null; do sleep 0.02; done
     dbus-monitor --address "$bus" --pcap >"$dir/bus.pcap" 2>/dev/null &
     monitor=$!
     pids+=($monitor)
