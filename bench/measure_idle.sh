@@ -80,6 +80,12 @@ mkdir -p "$work/wm"
 HOME="$work/wm" icewm >/dev/null 2>&1 &
 pids+=($!)
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
+# A private session bus for the programs, ended with the run (without one, each would start
+# a bus of its own for the display, which outlives the run).
+dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/session-bus" 2>/dev/null &
+pids+=($!)
+until [ -s "$work/session-bus" ]; do sleep 0.02; done
+export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/session-bus")
 
 # A fresh home per case with one of the tables above; "empty" has none.
 home() {
