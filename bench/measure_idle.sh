@@ -4,7 +4,9 @@
 # icon (median), resident and proportional memory after a minute, and CPU time and
 # context switches (wake-ups) per idle minute, with 0 and N reminders and with the list
 # shown, and with a large table (-b) for start and memory; then the bytes a flashing
-# tray icon sends a StatusNotifierItem host on a private session bus (bench/sni_host).
+# tray icon sends a StatusNotifierItem host on a private session bus (bench/sni_host);
+# then the one-edit save: the time from a change of one reminder over the session bus until
+# the reminder file holds it, with N reminders and with the large table.
 # Several builds of the program may be given; each is measured the same way.
 # Usage: bench/measure_idle.sh [-n reminders] [-b large-table] [-r rounds] [-i idle-seconds] [-f tray_floor] CHIMLY...
 set -euo pipefail
@@ -51,6 +53,9 @@ def table(name, rows):
     db = sqlite3.connect("%s/%s.mln" % (work, name))
     db.execute("CREATE TABLE things (%s)" % ", ".join('"%s" %s' % (c, kind(c)) for c in cols))
     db.executemany("INSERT INTO things VALUES (%s)" % ",".join("?" * len(cols)), rows)
+    # The indexes a reminder file has (a save finds its rows by N).
+    db.execute('CREATE INDEX "iThingsText" ON things ("COMMENT")')
+    db.execute('CREATE INDEX "iN" ON things ("N")')
     db.commit()
 def spread(n):
     # Every reminder at least two hours from now, so that none falls due while measured.
@@ -68,12 +73,19 @@ table("flash", [(1, 46365 + 8 / 24, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, None, 0, "f
 PY
 
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
+pids+=($!)
 read -r num <&3
 export DISPLAY=":$num"
 mkdir -p "$work/wm"
 HOME="$work/wm" icewm >/dev/null 2>&1 &
 pids+=($!)
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
+# A private session bus for the programs, ended with the run (without one, each would start
+# a bus of its own for the display, which outlives the run).
+dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/session-bus" 2>/dev/null &
+pids+=($!)
+until [ -s "$work/session-bus" ]; do sleep 0.02; done
+export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/session-bus")
 
 # A fresh home per case with one of the tables above; "empty" has none.
 home() {
@@ -192,11 +204,13 @@ sni=$(dirname "$floor")/sni_host
 faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
 if [ ! -x "$sni" ] || [ -z "$faketime_lib" ]; then
     echo "flashing not measured: build the target sni_host and install faketime" >&2
-    exit 0
+    programs_flashed=()
+else
+    programs_flashed=("${!programs[@]}")
+    echo
+    printf '%-28s %14s %14s %12s  %s\n' "flashing" "bus KB/s" "bytes/step" "steps" "icon sizes"
 fi
-echo
-printf '%-28s %14s %14s %12s  %s\n' "flashing" "bus KB/s" "bytes/step" "steps" "icon sizes"
-for i in "${!programs[@]}"; do
+for i in "${programs_flashed[@]}"; do
     tag=$([ ${#programs[@]} -gt 1 ] && echo "#$((i + 1)) " || true)
     dir=$(home "f$i" flash)
     dbus-daemon --session --nofork --nopidfile --print-address=1 >"$dir/bus" 2>/dev/null &
@@ -205,7 +219,7 @@ for i in "${!programs[@]}"; do
     bus=$(head -1 "$dir/bus")
     DBUS_SESSION_BUS_ADDRESS=$bus "$sni" >"$dir/host" 2>&1 &
     pids+=($!)
-    until grep -q ready "$dir/host"; do sleep 0.02; done
+    until grep -q ready "$dir/host" 2>/dev/null; do sleep 0.02; done
     dbus-monitor --address "$bus" --pcap >"$dir/bus.pcap" 2>/dev/null &
     monitor=$!
     pids+=($monitor)
@@ -246,4 +260,69 @@ sent = sum(size for t, size, _ in packets if best[0] <= t < best[-1])
 print("%-28s %14.1f %14d %12d  %s" % (label, sent / span / 1000, sent / (len(best) - 1),
                                       len(best), sizes))
 PY
+done
+
+# One-edit save: each program runs with N reminders and with the large table, each on a
+# private session bus; round by round, alternating the cases, reminder 1's message is changed
+# through the bus (org.chimewell.Reminders1.Update) and the time from the call until the
+# reminder file holds the new message is taken (the file polled; its modification time first,
+# so that the poll's reads stay rare). Median and largest over the rounds.
+echo
+printf '%-28s %18s %18s\n' "one-edit save" "median ms" "max ms"
+save_labels=() save_bus=() save_file=()
+for i in "${!programs[@]}"; do
+    tag=$([ ${#programs[@]} -gt 1 ] && echo "#$((i + 1)) " || true)
+    for t in table big; do
+        dir=$(home "e$i$t" "$t")
+        dbus-daemon --session --nofork --nopidfile --print-address=1 >"$dir/bus" 2>/dev/null &
+        pids+=($!)
+        until [ -s "$dir/bus" ]; do sleep 0.02; done
+        bus=$(head -1 "$dir/bus")
+        pid=$(DBUS_SESSION_BUS_ADDRESS=$bus launch "$dir" "${programs[$i]}")
+        pids+=("$pid")
+        until dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.chimewell.Chimewell 2>/dev/null |
+            grep -q 'boolean true'; do
+            sleep 0.02
+        done
+        save_labels+=("${tag}Chimly $([ $t = table ] && echo "$count" || echo "$big")")
+        save_bus+=("$bus") save_file+=("$dir/data/Chimewell/things.mln")
+    done
+done
+declare -A saves
+for ((r = 0; r < rounds; ++r)); do
+    for c in "${!save_labels[@]}"; do
+        # The Debian python, which has the D-Bus module.
+        ms=$(/usr/bin/python3 - "${save_bus[$c]}" "${save_file[$c]}" "edited $r" <<'PY'
+import dbus, os, sqlite3, sys, time
+address, path, message = sys.argv[1], sys.argv[2], sys.argv[3]
+bus = dbus.bus.BusConnection(address)
+reminders = dbus.Interface(bus.get_object("org.chimewell.Chimewell", "/org/chimewell/Chimewell"),
+                           "org.chimewell.Reminders1")
+stamp = os.stat(path).st_mtime_ns
+t0 = time.monotonic()
+reminders.Update(dbus.UInt32(1), {"message": message})
+while time.monotonic() - t0 < 60:
+    now = os.stat(path).st_mtime_ns
+    if now != stamp:
+        stamp = now
+        # Opened anew: a save may replace the file.
+        db = sqlite3.connect("file:%s?mode=ro" % path, uri=True, timeout=10)
+        row = db.execute("SELECT COMMENT FROM things WHERE N = 1").fetchone()
+        db.close()
+        if row and row[0] == message:
+            print("%.1f" % ((time.monotonic() - t0) * 1000))
+            sys.exit(0)
+    time.sleep(0.0005)
+sys.exit("the change did not reach %s" % path)
+PY
+        )
+        saves[$c]+="$ms "
+    done
+done
+for c in "${!save_labels[@]}"; do
+    echo ${saves[$c]} | tr ' ' '\n' | sort -n |
+        awk -v l="${save_labels[$c]}" '{ a[NR] = $1 } END {
+            m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+            printf "%-28s %18.1f %18.1f\n", l, m, a[NR] }'
 done

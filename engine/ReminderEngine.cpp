@@ -17,6 +17,9 @@ void ReminderEngine::tick() {
     const std::optional<ClockReading> previous = std::exchange(m_lastScan, now);
     if (!m_reminders.isLoaded() || m_reminders.table().count() == 0)
         return;
+    // This scan sees the table as it is: a change after it is all remindersChanged() needs to
+    // look at (else the first change after a load would walk every row again).
+    m_seenVersion = m_reminders.table().version();
     const int day = calendarTime(now.local).day;
     if (day != m_lastDay) {
         m_lastDay = day;

@@ -76,7 +76,7 @@ private:
     // True from the start of a delivery until it has emptied the queue.
     bool m_delivering = false;
     std::optional<ClockReading> m_lastScan;
-    // The table's version when remindersChanged last looked at it.
+    // The table's version when a scan or remindersChanged last looked at it.
     std::uint64_t m_seenVersion = 0;
     int m_lastDay = 0;
 };

@@ -130,6 +130,7 @@ AppController::AppController(const Clock& clock, PlatformServices services,
     m_startTimer->setInterval(100);
     connect(m_startTimer, &QTimer::timeout, this, &AppController::loadReminders);
     connect(m_wake.get(), &MinuteWake::woke, m_engine, &ReminderEngine::tick);
+    connect(m_wake.get(), &MinuteWake::woke, m_tray, &TrayController::lookForTray);
 
     // The one exit path: once the event loop has returned.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppController::shutdown,

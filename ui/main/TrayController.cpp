@@ -50,8 +50,9 @@ TrayController::TrayController(const Clock& clock, SoundPlayer& player, QObject*
     m_flashStopTimer->setInterval(1000);
     connect(m_flashStopTimer, &QTimer::timeout, this, &TrayController::flashSecond);
 
-    // Without a tray the program stays reachable through the main window; a tray
-    // that appears later is looked for every second.
+    // Without a tray the program stays reachable through the main window; a tray that
+    // appears later is looked for every second in the first minute, then at each minute
+    // wake (each look costs round trips to the display and the bus).
     m_trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     m_trayWatchTimer->setObjectName(QStringLiteral("trayWatchTimer"));
     m_trayWatchTimer->setInterval(1000);
@@ -78,7 +79,13 @@ QMenuBar* TrayController::createFallbackMenuBar(QWidget* window) {
 }
 
 void TrayController::checkTrayAppeared() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (--m_trayWatchSecondsLeft <= 0)
+        m_trayWatchTimer->stop();
+    lookForTray();
+}
+
+void TrayController::lookForTray() {
+    if (m_trayAvailable || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     m_trayWatchTimer->stop();
     m_trayAvailable = true;

@@ -25,6 +25,9 @@ public:
 
     // Ticks of the flashing's end: the flashing stops after this many seconds.
     static constexpr int FlashSeconds = 11;
+    // Without a tray at the start, one is looked for every second for this many seconds
+    // (a panel that starts with the session), then only at lookForTray().
+    static constexpr int TrayWatchSeconds = 60;
 
     // The clock and the player (stopped by "Sound off") must outlive the controller.
     TrayController(const Clock& clock, SoundPlayer& player, QObject* parent = nullptr);
@@ -48,6 +51,9 @@ public:
     void loadTexts(const LanguageSection<MainLine>& section);
     // "New..." of the menu follows whether reminders can be changed.
     void setNewReminderEnabled(bool enabled);
+    // Looks whether a tray has appeared, while there is none; called at each minute wake,
+    // so that a program without a tray runs no timer of its own.
+    void lookForTray();
 
     // A menu bar with the tray menu's commands for `window`, shown only while there
     // is no tray. The window owns it.
@@ -81,6 +87,7 @@ private:
     QTimer* m_flashStopTimer;
     QTimer* m_trayWatchTimer;
     int m_flashSecondsLeft = 0;
+    int m_trayWatchSecondsLeft = TrayWatchSeconds;
     int m_trayDay = 0;
     bool m_flashRed = true;
     bool m_showDay = false;

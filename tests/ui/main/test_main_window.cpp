@@ -64,6 +64,24 @@ TEST_F(MainWindowTest, TrayStatesAndTheEndOfFlashing) {
     EXPECT_EQ(SettingsInteger(dataFolder + "/Chimly.ini", "ShowDay"), 0);
 }
 
+// Offscreen there is no tray: it is looked for every second in the first minute only, after
+// which the program runs no timer of its own while nothing happens.
+TEST_F(MainWindowTest, WithoutATrayTheLookingEndsAfterTheFirstMinute) {
+    auto app = Started();
+    TrayController* tray = app->tray();
+    ASSERT_FALSE(tray->trayAvailable());
+    QTimer* watch = tray->findChild<QTimer*>("trayWatchTimer");
+    for (int i = 0; i < TrayController::TrayWatchSeconds - 1; ++i)
+        Tick(watch);
+    EXPECT_TRUE(watch->isActive());
+    Tick(watch);
+    EXPECT_FALSE(watch->isActive());
+    tray->lookForTray(); // as at a minute wake: still no tray, and no timer started
+    EXPECT_FALSE(watch->isActive());
+    EXPECT_FALSE(tray->trayAvailable());
+    ExitThroughTheLoop(app);
+}
+
 TEST_F(MainWindowTest, PresentationOfADueReminder) {
     const std::string sound = programFolder + "/bell.wav";
     std::ofstream(sound) << "RIFF";
