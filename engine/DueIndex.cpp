@@ -83,7 +83,8 @@ void DueIndex::rebuild(const ReminderTable& table, const Clock& clock, UtcInstan
     std::vector<std::int64_t>(places).swap(m_key);
     std::vector<std::uint32_t>(places, Absent).swap(m_position);
     m_builtPlaces = places;
-    std::size_t sizes[2] = {};
+    for (std::vector<Place>& h : m_heaps)
+        h.clear();
     for (std::size_t i = 0; i < count; ++i) {
         Heap heap{};
         std::int64_t key = 0;
@@ -91,20 +92,11 @@ void DueIndex::rebuild(const ReminderTable& table, const Clock& clock, UtcInstan
             continue;
         const Place place = static_cast<Place>(table.idAt(i) - m_firstId);
         m_key[place] = key;
-        m_position[place] = heap;
-        ++sizes[heap];
+        m_heaps[heap].push_back(place);
+        put(heap, m_heaps[heap].size() - 1, place);
     }
-    for (const Heap heap : {Scheduled, AfterStart}) {
-        std::vector<Place> h;
-        h.reserve(sizes[heap]);
-        m_heaps[heap].swap(h);
-    }
-    for (Place place = 0; place < places; ++place)
-        if (m_position[place] != Absent) {
-            const Heap heap = static_cast<Heap>(m_position[place]);
-            m_heaps[heap].push_back(place);
-            put(heap, m_heaps[heap].size() - 1, place);
-        }
+    for (std::vector<Place>& h : m_heaps)
+        h.shrink_to_fit();
     for (const Heap heap : {Scheduled, AfterStart})
         for (std::size_t i = m_heaps[heap].size() / 2; i-- > 0;)
             siftDown(heap, i);

@@ -14,10 +14,6 @@ QCollator listCollator(const QLocale& locale) {
     return collator;
 }
 
-QString fromUtf8View(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::optional<std::int32_t> numberOf(const ReminderRow& row) {
     return row.hasNumber() ? std::optional(row.number()) : std::nullopt;
 }
@@ -42,7 +38,7 @@ void MessageOrder::update() {
 
 QString MessageOrder::messageOf(RowId id) const {
     const ReminderRow* row = m_table.find(id);
-    return row == nullptr ? QString() : fromUtf8View(row->message());
+    return row == nullptr ? QString() : QString::fromUtf8(row->message());
 }
 
 void MessageOrder::rebuild() {
@@ -58,7 +54,7 @@ void MessageOrder::rebuild() {
     std::vector<Keyed> keyed;
     keyed.reserve(m_table.count());
     for (std::size_t i = 0; i < m_table.count(); ++i)
-        keyed.push_back({m_collator.sortKey(fromUtf8View(m_table.rowAt(i).message())), i});
+        keyed.push_back({m_collator.sortKey(QString::fromUtf8(m_table.rowAt(i).message())), i});
     // In stored order, which a stable sort keeps for equal messages.
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const Keyed& a, const Keyed& b) { return a.key.compare(b.key) < 0; });
@@ -80,7 +76,7 @@ void MessageOrder::follow(std::vector<RowId> changed) {
     std::vector<Placed> placed;
     for (RowId id : changed)
         if (const ReminderRow* row = m_table.find(id))
-            placed.push_back({fromUtf8View(row->message()), {id, numberOf(*row)}});
+            placed.push_back({QString::fromUtf8(row->message()), {id, numberOf(*row)}});
     // Ids grow in stored order: they decide between equal messages.
     const auto before = [this](const QString& a, RowId aId, const QString& b, RowId bId) {
         const int c = compare(a, b);

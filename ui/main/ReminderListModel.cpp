@@ -77,8 +77,7 @@ QVariant ReminderListModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (index.column()) {
     case MessageColumn:
-        return QString::fromUtf8(row->message().data(),
-                                 static_cast<qsizetype>(row->message().size()));
+        return QString::fromUtf8(row->message());
     case DescriptionColumn:
         return QString::fromStdString(rowDescription(*row, m_texts));
     case NextTimeColumn:
