@@ -359,6 +359,9 @@ struct ExitWhileSavesFailTest : MainWindowTest {
         Action(*app, "actionNewReminder")->trigger();
         editor = OpenedEditor();
         ASSERT_NE(editor, nullptr);
+        // The alert's own save (its pending alert) has ended too: the exit's save is the
+        // next one.
+        app->reminders().waitForFile();
     }
     void TearDown() override {
         app.reset();
