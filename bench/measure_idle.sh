@@ -179,19 +179,25 @@ for c in "${!labels[@]}"; do
 done
 
 echo "rounds=$rounds idle=${idle}s load=$(cut -d' ' -f1-3 /proc/loadavg) cores=$(nproc)"
-printf '%-28s %18s %16s %16s %18s %18s\n' "" "start->tray ms" "RSS MiB" "PSS MiB" "idle CPU ms/min" "wakeups/min"
+# Start: the median over the rounds, as a multiple of the floor's, and the fastest and slowest
+# round (the floor's own spread is the yardstick for the others).
+printf '%-28s %28s %16s %16s %18s %18s\n' "" "start->tray ms (min-max)" "RSS MiB" "PSS MiB" \
+    "idle CPU ms/min" "wakeups/min"
 fl_start=$(echo ${starts[0]} | tr ' ' '\n' | median)
 for c in "${!labels[@]}"; do
     if [[ -n ${starts[$c]:-} ]]; then
         s=$(echo ${starts[$c]} | tr ' ' '\n' | median)
-        st=$(awk -v s="$s" -v f="$fl_start" 'BEGIN { printf "%d (%.2fx)", s, s / f }')
+        lo=$(echo ${starts[$c]} | tr ' ' '\n' | sort -n | head -1)
+        hi=$(echo ${starts[$c]} | tr ' ' '\n' | sort -n | tail -1)
+        st=$(awk -v s="$s" -v f="$fl_start" -v lo="$lo" -v hi="$hi" \
+            'BEGIN { printf "%d (%.2fx) %d-%d", s, s / f, lo, hi }')
     else
         st="-"
     fi
     awk -v l="${labels[$c]}" -v st="$st" -v rss="${rss[$c]}" -v pss="${pss[$c]}" \
         -v frss="${rss[0]}" -v fpss="${pss[0]}" -v cpu=$((cpu1[$c] - cpu0[$c])) \
         -v cs=$((cs1[$c] - cs0[$c])) -v idle="$idle" 'BEGIN {
-            printf "%-28s %18s %7.1f (%+5.1f) %7.1f (%+5.1f) %18.2f %18.1f\n", l, st,
+            printf "%-28s %28s %7.1f (%+5.1f) %7.1f (%+5.1f) %18.2f %18.1f\n", l, st,
                 rss / 1024, (rss - frss) / 1024, pss / 1024, (pss - fpss) / 1024,
                 cpu / 1e6 / (idle / 60), cs / (idle / 60) }'
 done
@@ -208,7 +214,8 @@ if [ ! -x "$sni" ] || [ -z "$faketime_lib" ]; then
 else
     programs_flashed=("${!programs[@]}")
     echo
-    printf '%-28s %14s %14s %12s  %s\n' "flashing" "bus KB/s" "bytes/step" "steps" "icon sizes"
+    printf '%-28s %14s %14s %14s %12s  %s\n' "flashing" "bus KB/s" "bytes/step" "pixels/step" \
+        "steps" "icon sizes"
 fi
 for i in "${programs_flashed[@]}"; do
     tag=$([ ${#programs[@]} -gt 1 ] && echo "#$((i + 1)) " || true)
@@ -257,8 +264,11 @@ if len(best) < 2:
     sys.exit(0)
 span = best[-1] - best[0]
 sent = sum(size for t, size, _ in packets if best[0] <= t < best[-1])
-print("%-28s %14.1f %14d %12d  %s" % (label, sent / span / 1000, sent / (len(best) - 1),
-                                      len(best), sizes))
+# The images' own bytes (square ARGB, four bytes a pixel); the rest of a step is the protocol:
+# the NewIcon signal, the host's GetAll call and the reply's other properties.
+pixels = sum(4 * int(s) * int(s) for s in sizes.split())
+print("%-28s %14.1f %14d %14d %12d  %s" % (label, sent / span / 1000, sent / (len(best) - 1),
+                                           pixels, len(best), sizes))
 PY
 done
 

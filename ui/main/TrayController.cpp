@@ -45,6 +45,9 @@ TrayController::TrayController(const Clock& clock, SoundPlayer& player, QObject*
 
     m_flashTimer->setObjectName(QStringLiteral("flashTimer"));
     m_flashTimer->setInterval(400);
+    // A coarse timer may step up to 5% early, which makes the flashing faster and sends each
+    // picture to the panel more often than its rhythm asks for.
+    m_flashTimer->setTimerType(Qt::PreciseTimer);
     connect(m_flashTimer, &QTimer::timeout, this, &TrayController::flashStep);
     m_flashStopTimer->setObjectName(QStringLiteral("flashStopTimer"));
     m_flashStopTimer->setInterval(1000);
