@@ -85,7 +85,12 @@ Status ReminderRepository::takeRead(const std::string& path, ReminderFileRead re
             status = Status::failure("Unable to write " + path, read.status);
         }
     } else if (read.status) {
-        m_table.assign(std::move(read.rows));
+        // Copied, not moved: the rows were read on the file's thread, their texts among the
+        // reader's freed buffers in that thread's heap, where they would keep those pages in
+        // use for the whole run. The copies are packed together here, and the reader's heap
+        // can all go back to the system.
+        m_table.assign(read.rows);
+        read.rows = {};
         // Rows of reminders the file does not hold belong to no one: they are not taken.
         m_side = std::move(read.side);
         std::unordered_set<std::int32_t> numbers;
