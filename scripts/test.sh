@@ -8,5 +8,5 @@ source scripts/ccache-launcher.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-# In parallel, but for the end-to-end tests, which run one at a time (RUN_SERIAL).
+# Every test in parallel, one per core; tests that share something hold a CTest resource lock.
 ctest --output-on-failure --timeout 600 -j"$(nproc)" ${CHIMEWELL_CTEST_ARGS:-}
