@@ -103,7 +103,8 @@ launch() {
     HOME="$dir" XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" \
         XDG_RUNTIME_DIR="$dir/runtime" PULSE_SERVER="unix:$dir/none" "$program" >/dev/null 2>&1 &
     local pid=$!
-    until xdotool search --onlyvisible --pid "$pid" --classname "$(basename "$program")" \
+    # --all: windows that meet every condition (xdotool takes any of them by default).
+    until xdotool search --all --onlyvisible --pid "$pid" --classname "$(basename "$program")" \
         >/dev/null 2>&1; do
         sleep 0.005
         kill -0 "$pid" 2>/dev/null || { echo "$program ended at start" >&2; exit 1; }
@@ -147,13 +148,18 @@ for c in "${!labels[@]}"; do
     running[$c]=$pid
     pids+=("$pid")
     if [[ ${labels[$c]} == *"list shown" ]]; then
-        # "Open list..." from the tray menu: a right click on the icon, Down, Return.
-        icon=$(xdotool search --onlyvisible --pid "$pid" --classname Chimly | head -1)
-        xdotool mousemove --window "$icon" 5 5 click 3
-        sleep 0.5
-        xdotool key Down Return
-        until xdotool search --onlyvisible --pid "$pid" --name '^Chimewell$' >/dev/null 2>&1; do
-            sleep 0.05
+        # "Open list..." from the tray menu: a right click on the icon, Down, Return, until the
+        # list is up (a window of the program titled Chimewell other than the icon's own).
+        icon=$(xdotool search --all --onlyvisible --pid "$pid" --classname Chimly | head -1)
+        shown() {
+            xdotool search --all --onlyvisible --pid "$pid" --name '^Chimewell$' 2>/dev/null |
+                grep -qvx "$icon"
+        }
+        until shown; do
+            xdotool mousemove --window "$icon" 5 5 click 3
+            sleep 0.5
+            xdotool key Down Return
+            for _ in $(seq 50); do shown && break || sleep 0.1; done
         done
     fi
 done
