@@ -4,5 +4,8 @@
 launcher=()
 if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+    # Objects with debug information are shared between checkouts too (ccache would otherwise
+    # hash the build's folder into them); their debug paths name the checkout that made them.
+    export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi

@@ -5,8 +5,9 @@ set -euo pipefail
 mode=${1:-build}
 # qt6-wayland: the native platform in a Wayland session without XWayland; libglib2.0-bin: gio,
 # which launches desktop entries that a reminder opens; qt6-translations-l10n: Qt's own texts in
-# Russian; libical-dev: reading and writing calendar files.
-pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libqt6dbus6
+# Russian; libical-dev: reading and writing calendar files; ccache: the builds of every checkout
+# and of the sanitizer, fuzz and Windows steps share one compiler cache.
+pkgs=(build-essential ccache cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libqt6dbus6
       libsqlite3-dev libsndfile1-dev libpulse-dev sqlite3 qt6-wayland libglib2.0-bin
       qt6-translations-l10n libical-dev)
 if [ "$mode" = display ]; then
@@ -24,7 +25,7 @@ fi
 # The Windows layer cross-compiled with its tests (GoogleTest from Debian's sources) and run
 # under Wine. The posix thread model: the win32 one has no std::thread in gcc 12.
 if [ "$mode" = windows ]; then
-    pkgs=(cmake g++-mingw-w64-x86-64-posix googletest wine wine64)
+    pkgs=(ccache cmake g++-mingw-w64-x86-64-posix googletest wine wine64)
 fi
 if [ "$mode" = test ]; then
     pkgs+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
