@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCHIMEWELL_TESTS=OFF -DCHIMEWELL_BENCH=OFF >/dev/null
+source scripts/ccache-launcher.sh
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCHIMEWELL_TESTS=OFF -DCHIMEWELL_BENCH=OFF \
+    "${launcher[@]}" >/dev/null
 cmake --build build-release -j"$(nproc)"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec build-release/program/Chimly "$@"
