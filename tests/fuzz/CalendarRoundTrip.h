@@ -69,10 +69,18 @@ inline std::string failure(const std::string& text) {
         !again.skipped.empty())
         return "the reminders written out were not all read back: " +
                (again.skipped.empty() ? again.status.error : again.skipped.front());
-    for (std::size_t i = 0; i < again.items.size(); ++i)
-        if (const std::string what = differs(again.items[i].reminder, entries[i].reminder);
-            !what.empty())
-            return "reminder " + std::to_string(i) + " came back with another " + what;
+    // The file holds the entries in their order, less those the export left out: each one read
+    // back is matched to its entry by UID.
+    std::size_t next = 0;
+    for (const ImportedItem& item : again.items) {
+        while (next < entries.size() && entries[next].uid != item.uid)
+            ++next;
+        if (next == entries.size())
+            return "a reminder came back with a UID it was not written with: " + item.uid;
+        if (const std::string what = differs(item.reminder, entries[next].reminder); !what.empty())
+            return "reminder " + std::to_string(next) + " came back with another " + what;
+        ++next;
+    }
     return {};
 }
 
