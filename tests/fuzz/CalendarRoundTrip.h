@@ -62,24 +62,25 @@ inline std::string failure(const std::string& text) {
     if (entries.empty())
         return {};
     const ClockReading now = clock.now();
-    const CalendarExport exported =
-        exportCalendar(entries, {Zone, localZoneRules(clock, now.utc)}, now.utc, now.local);
+    const CalendarZone zone{Zone, localZoneRules(clock, now.utc)};
+    const CalendarExport exported = exportCalendar(entries, zone, now.utc, now.local);
     const CalendarRead again = readCalendar(exported.text, clock, Zone);
     if (!again.status || again.items.size() + exported.skipped.size() != entries.size() ||
         !again.skipped.empty())
         return "the reminders written out were not all read back: " +
                (again.skipped.empty() ? again.status.error : again.skipped.front());
-    // The file holds the entries in their order, less those the export left out: each one read
-    // back is matched to its entry by UID.
-    std::size_t next = 0;
-    for (const ImportedItem& item : again.items) {
-        while (next < entries.size() && entries[next].uid != item.uid)
-            ++next;
-        if (next == entries.size())
-            return "a reminder came back with a UID it was not written with: " + item.uid;
-        if (const std::string what = differs(item.reminder, entries[next].reminder); !what.empty())
-            return "reminder " + std::to_string(next) + " came back with another " + what;
-        ++next;
+    // Each reminder written out alone and read back, so that one the export leaves out does
+    // not shift the others.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CalendarExport alone = exportCalendar({entries[i]}, zone, now.utc, now.local);
+        if (!alone.skipped.empty())
+            continue;
+        const CalendarRead back = readCalendar(alone.text, clock, Zone);
+        if (back.items.size() != 1)
+            return "reminder " + std::to_string(i) + " written out alone was not read back";
+        if (const std::string what = differs(back.items[0].reminder, entries[i].reminder);
+            !what.empty())
+            return "reminder " + std::to_string(i) + " came back with another " + what;
     }
     return {};
 }
