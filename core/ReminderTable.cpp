@@ -3,6 +3,7 @@
 #include "core/ReminderRules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -13,48 +14,56 @@ namespace {
 
 using T = ColumnType;
 
-// Stored order of the file's columns.
+// Stored order of the file's columns. The flags take the packed 16-bit slots; the schedule's
+// kind and the month day, which hold larger numbers, the two full ones.
 constexpr std::array<ColumnDef, ColumnCount> Definitions = {{
     {"N", "N", T::Int32, 0, 0},
     {"DATA", "Data", T::Real, 0, 0},
-    {"DATEORDAY", "DateOrDay", T::Word, 0, 0},
-    {"MON", "mon", T::Word, 1, 0},
-    {"TUE", "tue", T::Word, 2, 0},
-    {"WED", "wed", T::Word, 3, 0},
-    {"THU", "thu", T::Word, 4, 0},
-    {"FRI", "fri", T::Word, 5, 0},
-    {"SAT", "sat", T::Word, 6, 0},
-    {"SUN", "sun", T::Word, 7, 0},
-    {"MESSSHOW", "MessShow", T::Word, 8, 0},
-    {"ANIM", "Anim", T::Word, 9, 0},
-    {"SOUND", "Sound", T::Word, 10, 0},
-    {"HINT", "Hint", T::Word, 11, 0},
-    {"RUNPROG", "RunProg", T::Word, 12, 0},
+    {"DATEORDAY", "DateOrDay", T::Word, 16, 0},
+    {"MON", "mon", T::Word, 0, 0},
+    {"TUE", "tue", T::Word, 1, 0},
+    {"WED", "wed", T::Word, 2, 0},
+    {"THU", "thu", T::Word, 3, 0},
+    {"FRI", "fri", T::Word, 4, 0},
+    {"SAT", "sat", T::Word, 5, 0},
+    {"SUN", "sun", T::Word, 6, 0},
+    {"MESSSHOW", "MessShow", T::Word, 7, 0},
+    {"ANIM", "Anim", T::Word, 8, 0},
+    {"SOUND", "Sound", T::Word, 9, 0},
+    {"HINT", "Hint", T::Word, 10, 0},
+    {"RUNPROG", "RunProg", T::Word, 11, 0},
     {"COMMENT", "Comment", T::Text, 0, MaxMessageLength},
     {"SPATH", "SPath", T::Text, 1, MaxPathLength},
-    {"WSOUND", "WSound", T::Word, 13, 0},
-    {"EMONTH", "emonth", T::Word, 14, 0},
+    {"WSOUND", "WSound", T::Word, 12, 0},
+    {"EMONTH", "emonth", T::Word, 17, 0},
     {"PPATH", "PPath", T::Text, 2, MaxPathLength},
-    {"afterStart", "afterStart", T::Word, 15, 0},
+    {"afterStart", "afterStart", T::Word, 13, 0},
     {"MinutesAfterStart", "MinutesAfterStart", T::Int32, 1, 0},
     {"CrDate", "CrDate", T::Real, 1, 0},
-    {"Special", "Special", T::Word, 16, 0},
-    {"Shutdown", "Shutdown", T::Word, 17, 0},
+    {"Special", "Special", T::Word, 14, 0},
+    {"Shutdown", "Shutdown", T::Word, 15, 0},
 }};
 
 // Every slot of every type is used once.
 constexpr bool slotsFit() {
-    int used[4] = {};
+    std::uint32_t used[4] = {};
     const int limit[4] = {Int32Slots, WordSlots, RealSlots, TextSlots};
     for (const ColumnDef& d : Definitions) {
         const int t = static_cast<int>(d.type);
-        if (d.slot != used[t]++ || d.slot >= limit[t])
+        if (d.slot < 0 || d.slot >= limit[t] || (used[t] >> d.slot) & 1u)
             return false;
+        used[t] |= 1u << d.slot;
     }
-    return used[0] == Int32Slots && used[1] == WordSlots && used[2] == RealSlots &&
-           used[3] == TextSlots;
+    for (int t = 0; t < 4; ++t)
+        if (used[t] != (1u << limit[t]) - 1)
+            return false;
+    return true;
 }
 static_assert(slotsFit());
+
+// The schedule's kind and the month day hold numbers beyond 2 in every file: full slots.
+static_assert(Definitions[static_cast<int>(Col::DateOrDay)].slot >= PackedWordSlots &&
+              Definitions[static_cast<int>(Col::EMonth)].slot >= PackedWordSlots);
 
 constexpr Col DayColumns[7] = {Col::Mon, Col::Tue, Col::Wed, Col::Thu,
                                Col::Fri, Col::Sat, Col::Sun};
@@ -103,15 +112,15 @@ std::string ReminderRow::asText(Col c) const {
     }
 }
 
-// Every reminder of the file is held as a row: 80 bytes and its texts' block.
-static_assert(sizeof(void*) != 8 || sizeof(ReminderRow) <= 80);
+// Every reminder of the file is held as a row: 56 bytes and its texts' block.
+static_assert(sizeof(void*) != 8 || sizeof(ReminderRow) <= 56);
 
 ReminderRow::ReminderRow(const ReminderRow& other)
-    : m_reals(other.m_reals), m_ints(other.m_ints), m_nulls(other.m_nulls), m_words(other.m_words),
-      m_textLength(other.m_textLength) {
+    : m_reals(other.m_reals), m_ints(other.m_ints), m_nulls(other.m_nulls), m_codes(other.m_codes),
+      m_words(other.m_words), m_textLength(other.m_textLength) {
     if (other.m_text) {
-        m_text = std::make_unique_for_overwrite<char[]>(textBytes());
-        std::memcpy(m_text.get(), other.m_text.get(), textBytes());
+        m_text = std::make_unique_for_overwrite<char[]>(blockBytes());
+        std::memcpy(m_text.get(), other.m_text.get(), blockBytes());
     }
 }
 
@@ -121,9 +130,10 @@ ReminderRow& ReminderRow::operator=(const ReminderRow& other) {
     return *this;
 }
 
+// The block goes with the move: the row moved from keeps no text and no flag kept in it.
 ReminderRow::ReminderRow(ReminderRow&& other) noexcept
     : m_text(std::move(other.m_text)), m_reals(other.m_reals), m_ints(other.m_ints),
-      m_nulls(other.m_nulls), m_words(other.m_words),
+      m_nulls(other.m_nulls), m_codes(std::exchange(other.m_codes, 0)), m_words(other.m_words),
       m_textLength(std::exchange(other.m_textLength, {})) {
 }
 
@@ -133,6 +143,7 @@ ReminderRow& ReminderRow::operator=(ReminderRow&& other) noexcept {
         m_reals = other.m_reals;
         m_ints = other.m_ints;
         m_nulls = other.m_nulls;
+        m_codes = std::exchange(other.m_codes, 0);
         m_words = other.m_words;
         m_textLength = std::exchange(other.m_textLength, {});
     }
@@ -140,9 +151,11 @@ ReminderRow& ReminderRow::operator=(ReminderRow&& other) noexcept {
 }
 
 bool ReminderRow::operator==(const ReminderRow& other) const {
-    return m_nulls == other.m_nulls && m_ints == other.m_ints && m_words == other.m_words &&
-           m_reals == other.m_reals && m_textLength == other.m_textLength &&
-           (textBytes() == 0 || std::memcmp(m_text.get(), other.m_text.get(), textBytes()) == 0);
+    // Equal codes lay the block out alike.
+    return m_nulls == other.m_nulls && m_ints == other.m_ints && m_codes == other.m_codes &&
+           m_words == other.m_words && m_reals == other.m_reals &&
+           m_textLength == other.m_textLength &&
+           (blockBytes() == 0 || std::memcmp(m_text.get(), other.m_text.get(), blockBytes()) == 0);
 }
 
 void ReminderRow::setNull(Col c) {
@@ -152,7 +165,7 @@ void ReminderRow::setNull(Col c) {
         m_ints[def.slot] = 0;
         break;
     case ColumnType::Word:
-        m_words[def.slot] = 0;
+        setWord(def.slot, 0);
         break;
     case ColumnType::Real:
         m_reals[def.slot] = 0.0;
@@ -175,26 +188,70 @@ std::string_view ReminderRow::textAt(int slot) const {
     return {m_text.get() + offset, length};
 }
 
+std::size_t ReminderRow::blockBytes() const {
+    return textBytes() + 2 * static_cast<std::size_t>(std::popcount(wideMask(m_codes)));
+}
+
+std::uint16_t ReminderRow::wideAt(int slot) const {
+    // After the texts, one value for each flag kept here in a lower slot.
+    const std::uint32_t below = wideMask(m_codes) & ((1u << (2 * slot)) - 1);
+    std::uint16_t v = 0;
+    std::memcpy(&v, m_text.get() + textBytes() + 2 * std::popcount(below), sizeof v);
+    return v;
+}
+
+void ReminderRow::setWide(int slot, std::uint16_t v) {
+    const int shift = 2 * slot;
+    const std::uint32_t code = v < WideCode ? v : WideCode;
+    if (((m_codes >> shift) & 3u) == WideCode && code == WideCode) {
+        const std::uint32_t below = wideMask(m_codes) & ((1u << shift) - 1);
+        std::memcpy(m_text.get() + textBytes() + 2 * std::popcount(below), &v, sizeof v);
+        return;
+    }
+    std::array<std::uint16_t, PackedWordSlots> wide{};
+    for (int i = 0; i < PackedWordSlots; ++i)
+        wide[i] = wordAt(i);
+    wide[slot] = v;
+    relayout({textAt(0), textAt(1), textAt(2)}, (m_codes & ~(3u << shift)) | (code << shift), wide);
+}
+
 void ReminderRow::replaceText(int slot, std::string_view v) {
     if (v.size() > std::numeric_limits<std::uint16_t>::max())
         throw std::length_error("a reminder's text of more than 65535 bytes");
-    std::array<std::uint16_t, TextSlots> lengths = m_textLength;
-    lengths[slot] = static_cast<std::uint16_t>(v.size());
-    const std::size_t total = std::size_t{lengths[0]} + lengths[1] + lengths[2];
+    std::array<std::string_view, TextSlots> texts{textAt(0), textAt(1), textAt(2)};
+    texts[slot] = v;
+    std::array<std::uint16_t, PackedWordSlots> wide{};
+    for (int i = 0; i < PackedWordSlots; ++i)
+        wide[i] = wordAt(i);
+    relayout(texts, m_codes, wide);
+}
+
+void ReminderRow::relayout(const std::array<std::string_view, TextSlots>& texts,
+                           std::uint32_t codes,
+                           const std::array<std::uint16_t, PackedWordSlots>& wide) {
+    std::size_t total = 2 * static_cast<std::size_t>(std::popcount(wideMask(codes)));
+    for (std::string_view t : texts)
+        total += t.size();
     std::unique_ptr<char[]> block;
     if (total > 0) {
-        // v may lie in the old block, which goes only after the copy.
+        // The texts may lie in the old block, which goes only after the copy.
         block = std::make_unique_for_overwrite<char[]>(total);
         char* out = block.get();
-        for (int i = 0; i < TextSlots; ++i) {
-            const std::string_view piece = i == slot ? v : textAt(i);
-            if (!piece.empty())
-                std::memcpy(out, piece.data(), piece.size());
-            out += piece.size();
+        for (std::string_view t : texts) {
+            if (!t.empty())
+                std::memcpy(out, t.data(), t.size());
+            out += t.size();
         }
+        for (int i = 0; i < PackedWordSlots; ++i)
+            if (((codes >> (2 * i)) & 3u) == WideCode) {
+                std::memcpy(out, &wide[i], sizeof wide[i]);
+                out += sizeof wide[i];
+            }
     }
     m_text = std::move(block);
-    m_textLength = lengths;
+    for (int i = 0; i < TextSlots; ++i)
+        m_textLength[i] = static_cast<std::uint16_t>(texts[i].size());
+    m_codes = codes;
 }
 
 WeekDays ReminderRow::weekDays() const {

@@ -60,6 +60,8 @@ std::optional<Col> columnByName(std::string_view name);
 
 constexpr int Int32Slots = 2;
 constexpr int WordSlots = 18;
+// The 16-bit columns in the first slots are the flags: two bits each in the row.
+constexpr int PackedWordSlots = 16;
 constexpr int RealSlots = 2;
 constexpr int TextSlots = 3;
 
@@ -69,7 +71,9 @@ constexpr int TextSlots = 3;
 // The row is kept small, as the program holds every reminder of the file: each column in
 // storage of its own width, and the three texts one after another in one heap block (none
 // when they are all empty), each at most 65535 bytes (the columns hold far fewer
-// characters). A null column holds no value: setNull() clears it.
+// characters). A flag column takes two bits for the values 0, 1 and 2; a larger value, which
+// only another program writes, is kept after the texts in the block. A null column holds no
+// value: setNull() clears it.
 class ReminderRow {
 public:
     ReminderRow() = default;
@@ -87,7 +91,7 @@ public:
         if (isNull(c))
             return 0;
         const ColumnDef& def = column(c);
-        return def.type == ColumnType::Word ? m_words[def.slot] : m_ints[def.slot];
+        return def.type == ColumnType::Word ? wordAt(def.slot) : m_ints[def.slot];
     }
     double real(Col c) const { return isNull(c) ? 0.0 : m_reals[column(c).slot]; }
     // A text column's value; empty for null. The view lasts until the row changes or goes.
@@ -103,7 +107,7 @@ public:
     void setInteger(Col c, std::int32_t v) {
         const ColumnDef& def = column(c);
         if (def.type == ColumnType::Word)
-            m_words[def.slot] = static_cast<std::uint16_t>(v);
+            setWord(def.slot, static_cast<std::uint16_t>(v));
         else
             m_ints[def.slot] = v;
         clearNull(c);
@@ -157,19 +161,53 @@ public:
     bool operator==(const ReminderRow& other) const;
 
 private:
+    // The code of a packed flag whose value is kept in the block.
+    static constexpr std::uint32_t WideCode = 3;
+
     void clearNull(Col c) { m_nulls &= ~(1u << static_cast<int>(c)); }
     std::size_t textBytes() const {
         return std::size_t{m_textLength[0]} + m_textLength[1] + m_textLength[2];
     }
+    // One bit, the low one of its code, for each flag kept in the block.
+    static std::uint32_t wideMask(std::uint32_t codes) {
+        return codes & (codes >> 1) & 0x55555555u;
+    }
+    std::size_t blockBytes() const;
     std::string_view textAt(int slot) const;
     void replaceText(int slot, std::string_view v);
 
-    // The texts in slot order, without terminators; null when they are all empty.
+    std::uint16_t wordAt(int slot) const {
+        if (slot >= PackedWordSlots)
+            return m_words[slot - PackedWordSlots];
+        const std::uint32_t code = (m_codes >> (2 * slot)) & 3u;
+        return code == WideCode ? wideAt(slot) : static_cast<std::uint16_t>(code);
+    }
+    void setWord(int slot, std::uint16_t v) {
+        if (slot >= PackedWordSlots) {
+            m_words[slot - PackedWordSlots] = v;
+            return;
+        }
+        const int shift = 2 * slot;
+        if (((m_codes >> shift) & 3u) != WideCode && v < WideCode)
+            m_codes = (m_codes & ~(3u << shift)) | (std::uint32_t{v} << shift);
+        else
+            setWide(slot, v);
+    }
+    std::uint16_t wideAt(int slot) const;
+    void setWide(int slot, std::uint16_t v);
+    // Lays the block out anew from these texts and the flags of `codes`, whose values above
+    // 2 come from `wide` (by slot).
+    void relayout(const std::array<std::string_view, TextSlots>& texts, std::uint32_t codes,
+                  const std::array<std::uint16_t, PackedWordSlots>& wide);
+
+    // The texts in slot order, without terminators, then the flags' values above 2 in slot
+    // order; null when there is none of either.
     std::unique_ptr<char[]> m_text;
     std::array<double, RealSlots> m_reals{};
     std::array<std::int32_t, Int32Slots> m_ints{};
     std::uint32_t m_nulls = (1u << ColumnCount) - 1; // a new row is all null
-    std::array<std::uint16_t, WordSlots> m_words{};
+    std::uint32_t m_codes = 0;                       // two bits per flag
+    std::array<std::uint16_t, WordSlots - PackedWordSlots> m_words{};
     std::array<std::uint16_t, TextSlots> m_textLength{};
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -169,4 +170,65 @@ TEST(ReminderRow, TextsStayApartAndNullDiffersFromEmpty) {
 
     EXPECT_THROW(own.setText(Col::Comment, std::string(65536, 'x')), std::length_error);
     EXPECT_EQ(own.text(Col::Comment), "second") << "a refused text changes nothing";
+}
+
+// A flag holds 0 or 1 in the program's own rows, but another program may have written any
+// 16-bit value: the larger ones share the texts' block, and each change of a flag or a text
+// must carry the others over. Random changes, each checked against a plain model.
+TEST(ReminderRow, FlagsOfAnyValueSurviveChangesOfTheOthers) {
+    using Value = std::optional<std::string>; // a number or a text as text; nullopt for null
+    std::vector<Col> wordCols, textCols(std::begin(TextCols), std::end(TextCols));
+    for (int i = 0; i < ColumnCount; ++i)
+        if (column(static_cast<Col>(i)).type == ColumnType::Word)
+            wordCols.push_back(static_cast<Col>(i));
+    const std::int32_t values[] = {0, 1, 2, 3, 4, 31, 255, 256, 65534, 65535};
+    const std::string texts[] = {"", "a", "Überweisung", std::string(300, 'x')};
+
+    std::mt19937 random(20261213);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    ReminderRow row;
+    std::vector<Value> model(ColumnCount);
+    for (int step = 0; step < 4000; ++step) {
+        const std::size_t what = pick(10);
+        if (what < 5) {
+            const Col c = wordCols[pick(wordCols.size())];
+            const std::int32_t v = values[pick(std::size(values))];
+            row.setInteger(c, v);
+            model[static_cast<int>(c)] = std::to_string(v);
+        } else if (what < 7) {
+            const Col c = textCols[pick(textCols.size())];
+            const std::string& t = texts[pick(std::size(texts))];
+            row.setText(c, t);
+            model[static_cast<int>(c)] = t;
+        } else if (what < 8) {
+            const Col c = pick(2) == 0 ? wordCols[pick(wordCols.size())] : textCols[pick(3)];
+            row.setNull(c);
+            model[static_cast<int>(c)].reset();
+        } else if (what < 9) {
+            const ReminderRow copy = row;
+            ASSERT_EQ(copy, row) << "step " << step;
+            row = copy;
+        } else {
+            ReminderRow moved = std::move(row);
+            row = std::move(moved);
+        }
+        for (int i = 0; i < ColumnCount; ++i) {
+            const Col c = static_cast<Col>(i);
+            if (column(c).type != ColumnType::Word && column(c).type != ColumnType::Text)
+                continue;
+            ASSERT_EQ(row.isNull(c), !model[i]) << "step " << step << ", " << column(c).nameInUse;
+            ASSERT_EQ(row.asText(c), model[i].value_or(""))
+                << "step " << step << ", " << column(c).nameInUse;
+        }
+    }
+    // Rows made by different ways to the same values are equal.
+    ReminderRow direct;
+    for (int i = 0; i < ColumnCount; ++i)
+        if (model[i])
+            column(static_cast<Col>(i)).type == ColumnType::Text
+                ? direct.setText(static_cast<Col>(i), *model[i])
+                : direct.setInteger(static_cast<Col>(i), std::stoi(*model[i]));
+    EXPECT_EQ(direct, row);
 }
