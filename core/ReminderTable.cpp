@@ -192,25 +192,33 @@ std::size_t ReminderRow::blockBytes() const {
     return textBytes() + 2 * static_cast<std::size_t>(std::popcount(wideMask(m_codes)));
 }
 
-std::uint16_t ReminderRow::wideAt(int slot) const {
-    // After the texts, one value for each flag kept here in a lower slot.
+std::size_t ReminderRow::wideOffset(int slot) const {
+    // After the texts, one value for each flag kept in the block in a lower slot.
     const std::uint32_t below = wideMask(m_codes) & ((1u << (2 * slot)) - 1);
+    return textBytes() + 2 * static_cast<std::size_t>(std::popcount(below));
+}
+
+std::uint16_t ReminderRow::wideAt(int slot) const {
     std::uint16_t v = 0;
-    std::memcpy(&v, m_text.get() + textBytes() + 2 * std::popcount(below), sizeof v);
+    std::memcpy(&v, m_text.get() + wideOffset(slot), sizeof v);
     return v;
 }
 
-void ReminderRow::setWide(int slot, std::uint16_t v) {
+std::array<std::uint16_t, PackedWordSlots> ReminderRow::flagValues() const {
+    std::array<std::uint16_t, PackedWordSlots> values{};
+    for (int i = 0; i < PackedWordSlots; ++i)
+        values[i] = wordAt(i);
+    return values;
+}
+
+void ReminderRow::setFlagInBlock(int slot, std::uint16_t v) {
     const int shift = 2 * slot;
     const std::uint32_t code = v < WideCode ? v : WideCode;
     if (((m_codes >> shift) & 3u) == WideCode && code == WideCode) {
-        const std::uint32_t below = wideMask(m_codes) & ((1u << shift) - 1);
-        std::memcpy(m_text.get() + textBytes() + 2 * std::popcount(below), &v, sizeof v);
+        std::memcpy(m_text.get() + wideOffset(slot), &v, sizeof v);
         return;
     }
-    std::array<std::uint16_t, PackedWordSlots> wide{};
-    for (int i = 0; i < PackedWordSlots; ++i)
-        wide[i] = wordAt(i);
+    std::array<std::uint16_t, PackedWordSlots> wide = flagValues();
     wide[slot] = v;
     relayout({textAt(0), textAt(1), textAt(2)}, (m_codes & ~(3u << shift)) | (code << shift), wide);
 }
@@ -220,10 +228,7 @@ void ReminderRow::replaceText(int slot, std::string_view v) {
         throw std::length_error("a reminder's text of more than 65535 bytes");
     std::array<std::string_view, TextSlots> texts{textAt(0), textAt(1), textAt(2)};
     texts[slot] = v;
-    std::array<std::uint16_t, PackedWordSlots> wide{};
-    for (int i = 0; i < PackedWordSlots; ++i)
-        wide[i] = wordAt(i);
-    relayout(texts, m_codes, wide);
+    relayout(texts, m_codes, flagValues());
 }
 
 void ReminderRow::relayout(const std::array<std::string_view, TextSlots>& texts,

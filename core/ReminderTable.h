@@ -191,10 +191,13 @@ private:
         if (((m_codes >> shift) & 3u) != WideCode && v < WideCode)
             m_codes = (m_codes & ~(3u << shift)) | (std::uint32_t{v} << shift);
         else
-            setWide(slot, v);
+            setFlagInBlock(slot, v);
     }
+    std::size_t wideOffset(int slot) const;
     std::uint16_t wideAt(int slot) const;
-    void setWide(int slot, std::uint16_t v);
+    // Sets a flag whose value is or becomes kept in the block.
+    void setFlagInBlock(int slot, std::uint16_t v);
+    std::array<std::uint16_t, PackedWordSlots> flagValues() const;
     // Lays the block out anew from these texts and the flags of `codes`, whose values above
     // 2 come from `wide` (by slot).
     void relayout(const std::array<std::string_view, TextSlots>& texts, std::uint32_t codes,
