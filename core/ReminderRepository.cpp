@@ -87,8 +87,8 @@ Status ReminderRepository::takeRead(const std::string& path, ReminderFileRead re
     } else if (read.status) {
         // Copied, not moved: the rows were read on the file's thread, their texts among the
         // reader's freed buffers in that thread's heap, where they would keep those pages in
-        // use for the whole run. The copies are packed together here; the rows read go with
-        // `read`, and the reader's heap can all go back to the system.
+        // use for the whole run. The copies are made in this thread's heap; the rows read go
+        // with `read`, and the reader's heap can all go back to the system.
         m_table.assign(read.rows);
         // Rows of reminders the file does not hold belong to no one: they are not taken.
         m_side = std::move(read.side);

@@ -204,6 +204,10 @@ std::uint16_t ReminderRow::wideAt(int slot) const {
     return v;
 }
 
+std::array<std::string_view, TextSlots> ReminderRow::texts() const {
+    return {textAt(0), textAt(1), textAt(2)};
+}
+
 std::array<std::uint16_t, PackedWordSlots> ReminderRow::flagValues() const {
     std::array<std::uint16_t, PackedWordSlots> values{};
     for (int i = 0; i < PackedWordSlots; ++i)
@@ -220,15 +224,15 @@ void ReminderRow::setFlagInBlock(int slot, std::uint16_t v) {
     }
     std::array<std::uint16_t, PackedWordSlots> wide = flagValues();
     wide[slot] = v;
-    relayout({textAt(0), textAt(1), textAt(2)}, (m_codes & ~(3u << shift)) | (code << shift), wide);
+    relayout(texts(), (m_codes & ~(3u << shift)) | (code << shift), wide);
 }
 
 void ReminderRow::replaceText(int slot, std::string_view v) {
     if (v.size() > std::numeric_limits<std::uint16_t>::max())
         throw std::length_error("a reminder's text of more than 65535 bytes");
-    std::array<std::string_view, TextSlots> texts{textAt(0), textAt(1), textAt(2)};
-    texts[slot] = v;
-    relayout(texts, m_codes, flagValues());
+    std::array<std::string_view, TextSlots> all = texts();
+    all[slot] = v;
+    relayout(all, m_codes, flagValues());
 }
 
 void ReminderRow::relayout(const std::array<std::string_view, TextSlots>& texts,

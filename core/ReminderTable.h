@@ -197,6 +197,7 @@ private:
     std::uint16_t wideAt(int slot) const;
     // Sets a flag whose value is or becomes kept in the block.
     void setFlagInBlock(int slot, std::uint16_t v);
+    std::array<std::string_view, TextSlots> texts() const;
     std::array<std::uint16_t, PackedWordSlots> flagValues() const;
     // Lays the block out anew from these texts and the flags of `codes`, whose values above
     // 2 come from `wide` (by slot).
